@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data_files.h"
+#include "platform/surface.h"
+
+namespace platform {
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
+};
+
+// One named picture: patterns of PatternWidth x PatternHeight laid out left to right,
+// top to bottom, converted to RGB565 at load with a mask for the colour key.
+class TPictureCollectionItem {
+public:
+    TPictureCollectionItem(std::string name, const TRgbImage& image, uint32_t patternWidth,
+                           uint32_t patternHeight, uint32_t patternCount, uint32_t colourKey);
+    const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The frame size: the pattern size, or the whole picture where that is 0.
+    int PatternWidth() const { return patternWidth_; }
+    int PatternHeight() const { return patternHeight_; }
+    int PatternCount() const { return patternCount_; }
+    uint32_t ColourKey() const { return colourKey_; }
+
+    // Unscaled, colour key honoured; a pattern outside the picture draws nothing.
+    void Draw(TSurface& dest, int x, int y, int pattern) const;
+    void DrawPattern(TSurface& dest, int x, int y, int pattern) const { Draw(dest, x, y, pattern); }
+    // Nearest-sampled into dest rectangle (right, bottom exclusive), colour key honoured.
+    void StretchPattern(TSurface& dest, const TRect& rect, int pattern) const;
+    // The pixel of a pattern, or false where transparent.
+    bool PatternPixel(int pattern, int px, int py, uint16_t& colour) const;
+
+private:
+    bool PatternOrigin(int pattern, int& ox, int& oy) const;
+    std::string name_;
+    int width_, height_;
+    int patternWidth_, patternHeight_, patternCount_;
+    uint32_t colourKey_;
+    std::vector<uint16_t> pixels_;
+    std::vector<uint8_t> opaque_;
+};
+
+class TPictureCollection {
+public:
+    // Replaces the contents with the pictures of a picture-list file.
+    void LoadFromFile(const std::string& path);
+    void LoadFromRecords(const std::vector<TPictureRecord>& records, const std::string& fileName);
+    void Add(std::unique_ptr<TPictureCollectionItem> item);
+    void Clear() { items_.clear(); }
+    // Name compared ignoring case; throws EError "Image '%s' not found".
+    TPictureCollectionItem& FindImage(const std::string& name) const;
+    int Count() const { return static_cast<int>(items_.size()); }
+    TPictureCollectionItem& Item(int i) const { return *items_.at(i); }
+
+private:
+    std::vector<std::unique_ptr<TPictureCollectionItem>> items_;
+};
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b);
+
+} // namespace platform

@@ -1,0 +1,2 @@
+// Placeholder until the SDL back end lands.
+namespace platform::sdl {}
