@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace records {
+
+struct TGameOptions {
+    bool FullScreen = false;
+    bool MusicOn = false;
+    bool SoundOn = false;
+    std::string AddText;  // the free text of the options screen
+};
+
+extern TGameOptions GameOptions;
+
+bool IntToBool(std::int32_t N);
+std::int32_t BoolToInt(bool B);
+
+}  // namespace records

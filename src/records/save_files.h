@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace records {
+
+// Folder holding "hs" and "options", relative to the working directory.
+// Tests point it somewhere else; the game leaves it alone.
+extern std::string SaveFolder;
+
+// The last step of a save moves the finished temporary file over the old one.
+// Tests swap it to play a save that is cut off before that step.
+using TRenameFile = int (*)(const char* From, const char* To);
+int DefaultRenameFile(const char* From, const char* To);
+extern TRenameFile RenameFile;
+
+void LoadHighScores();
+void SaveHighScores();
+void LoadOptions();
+void SaveOptions();
+
+}  // namespace records
