@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/pictures.h"
+#include "platform/sprites.h"
+#include "platform/timer.h"
+#include "platform/waves.h"
+
+namespace shell {
+
+// The main and only window, with its components.
+class TMForm : public platform::IFormHandlers {
+public:
+    explicit TMForm(const platform::TBackend& backend);
+    ~TMForm() override;
+
+    platform::TDXDraw MDXDraw;
+    platform::TSpriteEngine MDXSpriteEngine;
+    platform::TPictureCollection MDXImageList;
+    platform::TWaveCollection MDXWaveList;
+    platform::TDXInput MDXInput;
+    platform::TDXTimer MDXTimer;
+    platform::TPictureCollection MDXImageList2;
+
+    void FormCreate() override;
+    void MDXTimerTimer(int lagCount) override;
+    void FormKeyDown(uint16_t key, platform::TShiftState shift) override;
+    void FormKeyUp(uint16_t key, platform::TShiftState shift) override;
+    void FormCloseQuery(bool& canClose) override;
+    void MDXDrawMouseMove(platform::TShiftState shift, int x, int y) override;
+    void MDXDrawClick() override;
+    void FormKeyPress(char key) override;
+    void WMSysCommand(uint32_t command) override;
+
+    platform::TApplication& Application() { return application_; }
+    const platform::TBackend& Backend() const { return backend_; }
+    // Whether FormCreate ran to its end; a failed start-up never saves.
+    bool StartedUp() const { return startedUp_; }
+
+private:
+    platform::TBackend backend_;
+    platform::TApplication application_;
+    bool startedUp_ = false;
+};
+
+// The one instance, set while a TMForm exists.
+extern TMForm* MForm;
+
+} // namespace shell
