@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
+#include "platform/png_codec.h"
 #include "platform/surface.h"
 
 namespace platform {

@@ -104,7 +104,9 @@ private:
     std::vector<TSprite*> sprites_;   // creation order
     TSurface* surface_ = nullptr;
     uint64_t stamp_ = 0;
+    void Compact();
     bool clearing_ = false;
+    bool moving_ = false;
 };
 
 } // namespace platform

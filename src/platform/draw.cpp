@@ -1,0 +1,18 @@
+#include "platform/draw.h"
+
+namespace platform {
+
+void TDXDraw::PresentFrame() {
+    if (display_ && display_->IsOpen()) display_->Present(backBuffer_);
+    ++presented_;
+}
+
+void TDXDraw::Initialize(bool fullScreen) {
+    if (display_) display_->Open(fullScreen);
+}
+
+void TDXDraw::Finalize() {
+    if (display_) display_->Close();
+}
+
+} // namespace platform
