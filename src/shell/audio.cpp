@@ -1,0 +1,41 @@
+#include "shell/audio.h"
+
+#include "records/game_options.h"
+#include "shell/main_form.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+int32_t SongHandle = 0;
+bool MenuMusicStarted = false;
+
+const char* const MenuSongFile = "Data/Music/Menu.xm";
+const char* const GameSongFile = "Data/Music/Game.xm";
+
+void PlaySoundEffect(const std::string& name, bool wait) {
+    if (!records::GameOptions.SoundOn) return;
+    MForm->MDXWaveList.FindWave(name).Stop();
+    MForm->MDXWaveList.FindWave(name).Play(wait);
+}
+
+void PlaySong(const std::string& fileName, bool /*fromResource: songs always come from files*/) {
+    if (!records::GameOptions.MusicOn) return;
+    platform::IMusicDevice& music = *MForm->Backend().Music;
+    if (SongHandle != 0) music.SongFree(SongHandle);
+    SongHandle = music.SongLoadFromFile(fileName);
+    if (SongHandle != 0) music.SongPlay(SongHandle);
+}
+
+void PlayMusic() { PlaySong(CurrentScreen == scGame ? GameSongFile : MenuSongFile, false); }
+
+void StopMusic() {
+    if (SongHandle != 0) MForm->Backend().Music->SongFree(SongHandle);
+    SongHandle = 0;
+}
+
+void ResetAudioGlobals() {
+    SongHandle = 0;
+    MenuMusicStarted = false;
+}
+
+} // namespace shell

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "platform/sprites.h"
+
+namespace shell {
+
+// A picture repeated over the whole surface, behind everything else.
+class TBackground : public platform::TBackgroundSprite {
+public:
+    TBackground(const std::string& name, int listNo);
+    void SetImage(const std::string& name, int listNo);
+};
+
+// A picture at a point, scaled by Scale; always frame 0.
+class TCaption : public platform::TImageSprite {
+public:
+    TCaption(const std::string& name, double x, double y);
+    void SetImage(const std::string& name);
+    void Render() override;
+    double Scale = 1.0;
+};
+
+// The blinking text cursor.
+class TCursorCaption : public TCaption {
+public:
+    using TCaption::TCaption;
+    void Advance(int moveCount) override;
+    bool Active = false;
+    int32_t BlinkTimer = 0;
+};
+
+// The one text cursor, while a text entry exists.
+extern TCursorCaption* TextCursor;
+
+int RoundHalfEven(double v);
+
+} // namespace shell

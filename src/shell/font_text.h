@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+constexpr int GlyphCount = 44;   // "/" to "Z"
+
+extern uint8_t FontStyle;        // 0 small, 1 medium inactive, 2 medium active, 3 big
+extern std::string FontImageName;
+extern int32_t LastCharX;        // pen X after the last character drawn
+extern int32_t LastCharIndex;    // its code minus 46; -14 for a space
+
+// Stored as each glyph's rightmost pixel in the font picture; advances after InitFontWidths.
+extern int32_t SmallGlyphAdvances[GlyphCount];
+extern int32_t MediumGlyphAdvances[GlyphCount];
+extern int32_t BigGlyphAdvances[GlyphCount];
+
+void SetFontStyle(uint8_t style);
+void DrawFontText(const std::string& text, int32_t x, int32_t y);
+void InitFontWidths();
+int32_t ExtraDigits(int32_t n);
+
+// Puts TextCursor under the end of the last text drawn (in the big font), never left
+// of minX and at minX for an empty text.
+void PlaceTextCursor(double minX, const std::string& text);
+
+void ResetFontGlobals();
+
+} // namespace shell

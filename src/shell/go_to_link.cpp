@@ -1,0 +1,12 @@
+#include "shell/go_to_link.h"
+
+#include "shell/main_form.h"
+
+namespace shell {
+
+void OpenLinkFile() {
+    platform::ISystem& system = *MForm->Backend().System;
+    if (system.FileExists("play.url")) system.OpenFile("play.url");
+}
+
+} // namespace shell

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace shell {
+
+// Opens "play.url" of the working directory with the shell, when it exists.
+void OpenLinkFile();
+
+} // namespace shell

@@ -1,0 +1,58 @@
+#include "shell/help_screen.h"
+
+#include "shell/menu.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+int32_t HelpPage = 0;
+TCaption* HelpPageCaption = nullptr;
+const char* const HelpPageNames[4] = {"", "Help1", "Help2", "Help3"};
+
+namespace {
+
+constexpr int32_t PageCount = 3;
+
+constexpr TMenuButtonSpec HelpButtons[] = {
+    {"Help_PreviousButton_Active", "Help_PreviousButton_Inactive", 1, 1, 48, 448},
+    {"Help_NextButton_Active", "Help_NextButton_Inactive", 1, 1, 486, 447},
+    {"Help_BackButton_Active", "Help_BackButton_Inactive", 1, 1, 237, 495},
+};
+
+void ShowHelpPage() { HelpPageCaption->SetImage(HelpPageNames[HelpPage]); }
+
+} // namespace
+
+void ShowHelp() {
+    BeginMenuSetUp(scHelp, 3, heiNext);
+    ScreenBackground = new TBackground("MainMenuBackground", 1);
+    HelpPage = 1;
+    HelpPageCaption = new TCaption(HelpPageNames[HelpPage], 26, 126);
+    CreateMenuButtons(HelpButtons, 3);
+}
+
+void HelpTick(int lagCount) { MenuTick(lagCount); }
+
+void CloseHelp() {
+    CurrentScreen = scNone;
+    DestroySprite(ScreenBackground);
+    DestroySprite(HelpPageCaption);
+    RemoveMenuButtons();
+}
+
+void PreviousHelpPage() {
+    HelpPage = HelpPage <= 1 ? PageCount : HelpPage - 1;
+    ShowHelpPage();
+}
+
+void NextHelpPage() {
+    HelpPage = HelpPage >= PageCount ? 1 : HelpPage + 1;
+    ShowHelpPage();
+}
+
+void ResetHelpScreenGlobals() {
+    HelpPage = 0;
+    HelpPageCaption = nullptr;
+}
+
+} // namespace shell

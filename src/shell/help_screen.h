@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "shell/captions.h"
+
+namespace shell {
+
+extern int32_t HelpPage;
+extern TCaption* HelpPageCaption;
+extern const char* const HelpPageNames[4];   // 1-based
+
+enum THelpItem { heiPrevious = 1, heiNext, heiBack };
+
+void ShowHelp();
+void HelpTick(int lagCount);
+void CloseHelp();
+void PreviousHelpPage();
+void NextHelpPage();
+
+void ResetHelpScreenGlobals();
+
+} // namespace shell

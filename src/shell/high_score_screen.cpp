@@ -1,0 +1,59 @@
+#include "shell/high_score_screen.h"
+
+#include <string>
+
+#include "records/high_scores.h"
+#include "shell/font_text.h"
+#include "shell/main_menu.h"
+#include "shell/menu.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+TCaption* HighScoreTitle = nullptr;
+
+namespace {
+
+// Here the highlighted button shows the "_Active" picture.
+constexpr TMenuButtonSpec HighScoreButtons[] = {
+    {"ClearButton_Active", "ClearButton_Inactive", 1, 1, 47, 470},
+    {"ViewButton_Active", "ViewButton_Inactive", 1, 1, 354, 471},
+    {"BackButton_Active", "BackButton_Inactive", 1, 1, 237, 515},
+};
+
+constexpr int32_t RankX = 55, NameX = 190, ScoreX = 466;
+constexpr int32_t FirstRowY = 200, RowStep = 24;
+constexpr uint8_t TableFont = 2;
+
+} // namespace
+
+void ShowHighScores() {
+    StartMenuMusicOnce();
+    BeginMenuSetUp(scHighScores, 3, hiBack);
+    ScreenBackground = new TBackground("MainMenuBackground", 1);
+    HighScoreTitle = new TCaption("HighScoreTable", 26, 126);
+    CreateMenuButtons(HighScoreButtons, 3);
+}
+
+void HighScoresTick(int lagCount) { MenuFrame(lagCount, DrawHighScoreTable); }
+
+void CloseHighScores() {
+    CurrentScreen = scNone;
+    DestroySprite(ScreenBackground);
+    DestroySprite(HighScoreTitle);
+    RemoveMenuButtons();
+}
+
+void DrawHighScoreTable() {
+    SetFontStyle(TableFont);
+    for (int i = 1; i <= 10; ++i) {
+        const int32_t y = FirstRowY + RowStep * i;
+        DrawFontText(std::to_string(i), RankX, y);
+        DrawFontText(records::HighScores[i].Name, NameX, y);
+        DrawFontText(std::to_string(records::HighScores[i].Score), ScoreX, y);
+    }
+}
+
+void ResetHighScoreScreenGlobals() { HighScoreTitle = nullptr; }
+
+} // namespace shell

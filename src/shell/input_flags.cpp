@@ -1,0 +1,74 @@
+#include "shell/input_flags.h"
+
+#include "shell/main_form.h"
+
+namespace shell {
+
+bool UpHeld = false, LeftHeld = false, RightHeld = false;
+bool PausePressed = false, PauseHeld = false;
+bool EscPressed = false, EscHeld = false;
+bool FirePressed = false, FireHeld = false;
+uint8_t JumpPress = 0;
+bool UpWasHeld = false;
+bool JumpArmed = false;
+int32_t UpHoldTime = 0;
+bool CtrlFire = false, CtrlHeld = false;
+double SpeedDivisor = 0;
+
+namespace {
+// A press held longer than this is a long press.
+constexpr int32_t LongPressMs = 100;
+}
+
+void PollInput() {
+    const platform::TDXInput& input = MForm->MDXInput;
+    auto s = [&](int n) { return input.State(n); };
+
+    UpHeld = s(isUp);
+    PausePressed = s(isPause) && !PauseHeld;
+    PauseHeld = s(isPause);
+    EscPressed = s(isEscape) && !EscHeld;
+    EscHeld = s(isEscape);
+    FirePressed = s(isFire) && !FireHeld;
+    FireHeld = s(isFire);
+    LeftHeld = s(isLeft);
+    RightHeld = s(isRight);
+
+    JumpPress = 0;
+    if (!s(isUp)) JumpArmed = true;
+    if (!JumpArmed) return;
+    if (s(isUp)) {
+        UpHoldTime += MForm->MDXTimer.Interval;
+        if (UpHoldTime > LongPressMs) JumpPress = 2;
+    } else if (UpWasHeld && UpHoldTime > 0) {
+        JumpPress = 1;
+    }
+    if (JumpPress != 0) {
+        UpHoldTime = 0;
+        JumpArmed = false;
+    }
+    UpWasHeld = s(isUp);
+}
+
+void ResetInputState() {
+    PausePressed = PauseHeld = EscPressed = EscHeld = FirePressed = FireHeld = false;
+    CtrlFire = CtrlHeld = UpWasHeld = false;
+    JumpPress = 0;
+    JumpArmed = true;
+    UpHoldTime = 0;
+    LeftHeld = RightHeld = false;
+}
+
+void UpdateSpeedDivisor() {
+    const int rate = MForm->MDXTimer.FrameRate();
+    SpeedDivisor = rate != 0 ? 1000.0 / rate : 1000.0 / MForm->MDXTimer.Interval;
+}
+
+void ResetInputFlagsGlobals() {
+    ResetInputState();
+    UpHeld = false;
+    JumpArmed = false;
+    SpeedDivisor = 0;
+}
+
+} // namespace shell

@@ -1,0 +1,127 @@
+#include "shell/main_form.h"
+
+#include <cstdlib>
+
+#include "records/game_options.h"
+#include "records/high_scores.h"
+#include "records/save_files.h"
+#include "shell/go_to_link.h"
+#include "shell/help_screen.h"
+#include "shell/high_score_screen.h"
+#include "shell/input_flags.h"
+#include "shell/font_text.h"
+#include "shell/main_menu.h"
+#include "shell/quit.h"
+#include "shell/random.h"
+#include "shell/reset.h"
+#include "shell/screen_mode.h"
+#include "shell/screens.h"
+#include "world/game_dialog.h"
+#include "world/game_state.h"
+
+namespace shell {
+
+TMForm* MForm = nullptr;
+uint8_t CurrentScreen = 0;
+
+namespace {
+
+const char* const Images1File = "Data/Res/Images1.dxg";
+const char* const Images2File = "Data/Res/Images2.dxg";
+const char* const SoundsFile = "Data/Res/Sounds.dxw";
+
+// The tick of each screen; screens still to come have none.
+using TScreenTick = void (*)(int);
+constexpr TScreenTick ScreenTicks[] = {
+    nullptr,         // none: nothing is drawn
+    nullptr,         // game
+    MainMenuTick,    // main menu
+    nullptr,         // options
+    HighScoresTick,  // high scores
+    HelpTick,        // help
+};
+
+} // namespace
+
+void LoadResources() {
+    MForm->MDXImageList.LoadFromFile(Images1File);
+    MForm->MDXImageList2.LoadFromFile(Images2File);
+    MForm->MDXWaveList.LoadFromFile(SoundsFile);
+}
+
+TMForm::TMForm(const platform::TBackend& backend)
+    : backend_(backend), application_(*this, *backend.System, MDXTimer, MDXInput) {
+    MForm = this;
+    MDXDraw.SetDisplay(backend_.Display);
+    MDXSpriteEngine.SetSurface(&MDXDraw.Surface());
+    MDXWaveList.SetDevice(backend_.Audio);
+    MDXInput.SetSource(backend_.Input);
+    MDXTimer.Interval = 30;
+    // The surface opens itself with the window, before start-up runs.
+    MDXDraw.Initialize(false);
+}
+
+TMForm::~TMForm() {
+    MDXSpriteEngine.Clear();
+    ForgetSprites();
+    MDXDraw.Finalize();
+    if (MForm == this) MForm = nullptr;
+}
+
+void TMForm::FormCreate() {
+    LoadResources();
+    Randomize(backend_.System->ClockSeed());
+    records::LoadHighScores();
+    records::LoadOptions();
+    if (!records::HighScoresValid()) records::ResetHighScores();
+    ApplyScreenMode();
+    InitFontWidths();
+    ResetInputState();
+    CurrentScreen = scNone;
+    MDXSpriteEngine.X = 0;
+    MDXSpriteEngine.Y = 0;
+    world::PlayerName.clear();
+    // From here on the save files may be written at quit.
+    startedUp_ = true;
+    ShowMainMenu(miNewGame);
+}
+
+void TMForm::MDXTimerTimer(int lagCount) {
+    MDXInput.Update();
+    PollInput();
+    UpdateSpeedDivisor();
+    const uint8_t screen = CurrentScreen;
+    if (screen < sizeof ScreenTicks / sizeof ScreenTicks[0] && ScreenTicks[screen]) ScreenTicks[screen](lagCount);
+}
+
+void TMForm::FormCloseQuery(bool& canClose) {
+    if (CurrentScreen == scGame) {
+        if (world::GameDialog == world::gdNone) world::ShowGameDialog(world::gdFinishQuery);
+        canClose = false;
+        return;
+    }
+    QuitGame();
+}
+
+void TMForm::WMSysCommand(uint32_t command) {
+    // Maximising switches between window and full screen instead; the title bar's
+    // double click (0xF032) and every other command keep their usual handling.
+    if (command == platform::SC_MAXIMIZE) {
+        records::GameOptions.FullScreen = !records::GameOptions.FullScreen;
+        ApplyScreenMode();
+    }
+}
+
+void QuitGame() {
+    const bool startedUp = MForm->StartedUp();
+    if (startedUp) {
+        records::SaveOptions();
+        records::SaveHighScores();
+    }
+    OpenLinkFile();
+    // A failed start-up ends with an error status.
+    MForm->Backend().System->Halt(startedUp ? 0 : 1);
+    std::abort();   // Halt never comes back
+}
+
+} // namespace shell

@@ -1,0 +1,65 @@
+#include "shell/main_menu.h"
+
+#include "shell/audio.h"
+#include "shell/menu.h"
+#include "shell/mouse_cursor.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+TCaption* MenuPointer = nullptr;
+const int32_t PointerY[7] = {0, 191, 239, 289, 336, 382, 432};
+
+namespace {
+
+constexpr double PointerX = 224;
+
+// On the main menu the highlighted button shows the "_Inactive" picture.
+constexpr TMenuButtonSpec MainMenuButtons[] = {
+    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 0, 0, 270, 190},
+    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 1, 1, 270, 238},
+    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 2, 2, 270, 286},
+    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 3, 3, 270, 334},
+    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 4, 4, 270, 382},
+    {"MainMenu_Exit_Inactive", "MainMenu_Exit_Active", 0, 0, 270, 429},
+};
+
+} // namespace
+
+void StartMenuMusicOnce() {
+    if (MenuMusicStarted) return;
+    MenuMusicStarted = true;
+    PlayMusic();
+    ShowMouseCursor();
+}
+
+void ShowMainMenu(int32_t selected) {
+    StartMenuMusicOnce();
+    BeginMenuSetUp(scMainMenu, 6, selected);
+    ScreenBackground = new TBackground("MainMenuBackground", 1);
+    MenuPointer = new TCaption("BombPointer", PointerX, PointerY[1]);
+    MenuPointer->Visible = false;
+    CreateMenuButtons(MainMenuButtons, 6);
+}
+
+void MainMenuTick(int lagCount) {
+    MenuTick(lagCount);
+    if (!MenuPointer) return;
+    if (MenuSelected > 0 && MenuSelected <= 6) {
+        MenuPointer->Y = PointerY[MenuSelected];
+        MenuPointer->Visible = true;
+    } else {
+        MenuPointer->Visible = false;
+    }
+}
+
+void CloseMainMenu() {
+    CurrentScreen = scNone;
+    DestroySprite(ScreenBackground);
+    DestroySprite(MenuPointer);
+    RemoveMenuButtons();
+}
+
+void ResetMainMenuGlobals() { MenuPointer = nullptr; }
+
+} // namespace shell

@@ -1,0 +1,129 @@
+#include "shell/menu.h"
+
+#include "shell/audio.h"
+#include "shell/main_form.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+TMenuButton* MenuButtons[MaxMenuButtons + 1] = {};
+int32_t MenuButtonCount = 0;
+int32_t MenuSelected = 0;
+bool MouseMoved = false;
+int32_t MouseX = 0, MouseY = 0;
+TBackground* ScreenBackground = nullptr;
+
+namespace {
+constexpr int ButtonZ = 7;
+}
+
+TMenuButton::TMenuButton(const std::string& highlightImage, const std::string& normalImage, int32_t highlightFrame,
+                         int32_t normalFrame, int32_t x, int32_t y)
+    : TImageSprite(&MForm->MDXSpriteEngine), HighlightImage(highlightImage), NormalImage(normalImage),
+      HighlightFrame(highlightFrame), NormalFrame(normalFrame) {
+    Image = &MForm->MDXImageList.FindImage(normalImage);
+    Width = Image->PatternWidth();
+    Height = Image->PatternHeight();
+    FrameCount = Image->PatternCount();
+    LoopFrames = true;
+    FrameSpeed = 0;
+    Frame = normalFrame;
+    X = x;
+    Y = y;
+    SetZ(ButtonZ);
+    Highlighted = false;
+}
+
+void TMenuButton::ShowHighlighted() {
+    PlaySoundEffect("Button_Activated", false);
+    Image = &MForm->MDXImageList.FindImage(HighlightImage);
+    Frame = HighlightFrame;
+}
+
+void TMenuButton::ShowNormal() {
+    Image = &MForm->MDXImageList.FindImage(NormalImage);
+    Frame = NormalFrame;
+}
+
+void BeginMenuSetUp(uint8_t screen, int32_t buttonCount, int32_t selected) {
+    CurrentScreen = screen;
+    MenuButtonCount = buttonCount;
+    MenuSelected = selected;
+    MouseMoved = false;
+    // The previous screen's buttons are already marked dead and the engine frees them;
+    // forget them so a set-up cut short never leaves a stale entry in use.
+    for (TMenuButton*& b : MenuButtons) b = nullptr;
+}
+
+void CreateMenuButtons(const TMenuButtonSpec* specs, int count) {
+    for (int i = 0; i < count; ++i) {
+        const TMenuButtonSpec& s = specs[i];
+        MenuButtons[i + 1] = new TMenuButton(s.HighlightImage, s.NormalImage, s.HighlightFrame, s.NormalFrame, s.X, s.Y);
+    }
+}
+
+void SelectPreviousButton() {
+    if (MenuSelected > 1) --MenuSelected;
+}
+
+void SelectNextButton() {
+    if (MenuSelected < MenuButtonCount) ++MenuSelected;
+}
+
+void HoverSelect() {
+    if (!MouseMoved || MenuButtonCount <= 0) return;
+    const double mx = MouseX, my = MouseY;
+    for (int i = 1; i <= MenuButtonCount && i <= MaxMenuButtons; ++i) {
+        const TMenuButton* b = MenuButtons[i];
+        if (!b) continue;
+        if (b->Y <= my && my <= b->Y + b->Height && b->X <= mx && mx <= b->X + b->Width) {
+            MenuSelected = i;
+            return;
+        }
+    }
+}
+
+void UpdateMenuButtons() {
+    for (int i = 1; i <= MenuButtonCount && i <= MaxMenuButtons; ++i) {
+        if (i != MenuSelected && MenuButtons[i]) {
+            MenuButtons[i]->ShowNormal();
+            MenuButtons[i]->Highlighted = false;
+        }
+    }
+    if (MenuSelected >= 1 && MenuSelected <= MaxMenuButtons && MenuButtons[MenuSelected] &&
+        !MenuButtons[MenuSelected]->Highlighted) {
+        MenuButtons[MenuSelected]->ShowHighlighted();
+        MenuButtons[MenuSelected]->Highlighted = true;
+    }
+}
+
+void MenuFrame(int lagCount, void (*drawTexts)()) {
+    HoverSelect();
+    UpdateMenuButtons();
+    MForm->MDXSpriteEngine.FreeDead();
+    MForm->MDXDraw.ClearBackBuffer();
+    MForm->MDXSpriteEngine.MoveAll(lagCount);
+    MForm->MDXSpriteEngine.DrawAll();
+    if (drawTexts) drawTexts();
+    MForm->MDXDraw.ReleaseCanvas();
+    MForm->MDXDraw.PresentFrame();
+}
+
+void MenuTick(int lagCount) { MenuFrame(lagCount, nullptr); }
+
+void RemoveMenuButtons() {
+    for (int i = 1; i <= MenuButtonCount && i <= MaxMenuButtons; ++i) {
+        if (MenuButtons[i]) MenuButtons[i]->MarkDead();
+    }
+}
+
+void ResetMenuGlobals() {
+    for (TMenuButton*& b : MenuButtons) b = nullptr;
+    MenuButtonCount = 0;
+    MenuSelected = 0;
+    MouseMoved = false;
+    MouseX = MouseY = 0;
+    ScreenBackground = nullptr;
+}
+
+} // namespace shell

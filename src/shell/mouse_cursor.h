@@ -1,0 +1,9 @@
+#pragma once
+
+namespace shell {
+
+// Leave the mouse cursor shown or hidden, whatever the display count was.
+void ShowMouseCursor();
+void HideMouseCursor();
+
+} // namespace shell

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace shell {
+
+// Saves, opens the link file and ends the process; never returns.
+[[noreturn]] void QuitGame();
+
+} // namespace shell

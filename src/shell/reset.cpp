@@ -1,0 +1,39 @@
+#include "shell/reset.h"
+
+#include "records/records_globals.h"
+#include "shell/audio.h"
+#include "shell/captions.h"
+#include "shell/font_text.h"
+#include "shell/help_screen.h"
+#include "shell/high_score_screen.h"
+#include "shell/input_flags.h"
+#include "shell/main_menu.h"
+#include "shell/menu.h"
+#include "shell/screens.h"
+#include "world/game_dialog.h"
+#include "world/game_state.h"
+
+namespace shell {
+
+void ForgetSprites() {
+    ResetMenuGlobals();
+    ResetMainMenuGlobals();
+    ResetHighScoreScreenGlobals();
+    HelpPageCaption = nullptr;
+    TextCursor = nullptr;
+    world::GameDialogWindow = nullptr;
+}
+
+void ResetAllGlobals() {
+    ForgetSprites();
+    CurrentScreen = scNone;
+    ResetInputFlagsGlobals();
+    ResetFontGlobals();
+    ResetAudioGlobals();
+    ResetHelpScreenGlobals();
+    world::ResetGameDialogGlobals();
+    world::ResetGameStateGlobals();
+    records::ResetRecordsGlobals();
+}
+
+} // namespace shell

@@ -1,0 +1,29 @@
+#include "shell/screen_mode.h"
+
+#include "records/game_options.h"
+#include "shell/main_form.h"
+
+namespace shell {
+
+void ApplyScreenMode() {
+    if (records::GameOptions.FullScreen) {
+        SetFullScreenMode();
+    } else {
+        SetWindowedMode();
+    }
+}
+
+// The display keeps the window's placement across the switch and restores it.
+void SetFullScreenMode() {
+    MForm->MDXDraw.Finalize();
+    MForm->MDXDraw.FullScreenOption = true;
+    MForm->MDXDraw.Initialize(true);
+}
+
+void SetWindowedMode() {
+    MForm->MDXDraw.Finalize();
+    MForm->MDXDraw.FullScreenOption = false;
+    MForm->MDXDraw.Initialize(false);
+}
+
+} // namespace shell

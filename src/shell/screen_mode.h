@@ -1,0 +1,10 @@
+#pragma once
+
+namespace shell {
+
+// Puts the display into the mode GameOptions.FullScreen names.
+void ApplyScreenMode();
+void SetFullScreenMode();
+void SetWindowedMode();
+
+} // namespace shell

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace shell {
+
+// Host (and port) of the web service; set at build time.
+extern const std::string WebServiceHost;
+
+std::string HomePageURL();
+std::string WorldHighScoreURL();
+
+// Opens a web address in the system's browser; the game goes on at once.
+void OpenURL(const std::string& url);
+
+} // namespace shell

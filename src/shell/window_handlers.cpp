@@ -1,0 +1,166 @@
+// The main window's key and mouse handlers, for every screen.
+#include "platform/application.h"
+#include "records/game_options.h"
+#include "records/high_scores.h"
+#include "shell/audio.h"
+#include "shell/help_screen.h"
+#include "shell/high_score_screen.h"
+#include "shell/input_flags.h"
+#include "shell/main_form.h"
+#include "shell/main_menu.h"
+#include "shell/menu.h"
+#include "shell/quit.h"
+#include "shell/screen_mode.h"
+#include "shell/screens.h"
+#include "shell/web.h"
+
+namespace shell {
+
+using platform::vk::Control;
+using platform::vk::Down;
+using platform::vk::Left;
+using platform::vk::Return;
+using platform::vk::Right;
+using platform::vk::Up;
+
+namespace {
+
+void MainMenuKey(uint16_t key) {
+    if (key == Up) SelectPreviousButton();
+    if (key == Down) SelectNextButton();
+}
+
+// Left on Previous and Right on Next turn the page as a click would.
+void HelpKey(uint16_t key) {
+    if (key == Left) {
+        if (MenuSelected == heiPrevious) {
+            MForm->MDXDrawClick();
+        } else {
+            SelectPreviousButton();
+        }
+    }
+    if (key == Right) {
+        if (MenuSelected == heiNext) {
+            MForm->MDXDrawClick();
+        } else {
+            SelectNextButton();
+        }
+    }
+    if (key == Up && MenuSelected == heiBack) MenuSelected = heiPrevious;
+    if (key == Down && (MenuSelected == heiPrevious || MenuSelected == heiNext)) MenuSelected = heiBack;
+}
+
+void HighScoresKey(uint16_t key) {
+    if (key == Left && MenuSelected == hiView) MenuSelected = hiClear;
+    if (key == Right && MenuSelected == hiClear) MenuSelected = hiView;
+    if (key == Up && MenuSelected == hiBack) MenuSelected = hiClear;
+    if (key == Down && (MenuSelected == hiClear || MenuSelected == hiView)) MenuSelected = hiBack;
+}
+
+void MainMenuClick() {
+    switch (MenuSelected) {
+    case miHighScores:
+        CloseMainMenu();
+        ShowHighScores();
+        break;
+    case miHelp:
+        CloseMainMenu();
+        ShowHelp();
+        break;
+    case miHomePage:
+        OpenURL(HomePageURL());
+        break;
+    case miExit:
+        CloseMainMenu();
+        QuitGame();
+        break;
+    default:
+        // The game and the options screen come later; until then the menu stays.
+        break;
+    }
+}
+
+void HighScoresClick() {
+    switch (MenuSelected) {
+    case hiClear:
+        records::ResetHighScores();
+        break;
+    case hiView:
+        OpenURL(WorldHighScoreURL());
+        break;
+    case hiBack:
+        CloseHighScores();
+        ShowMainMenu(miHighScores);
+        break;
+    default:
+        break;
+    }
+}
+
+void HelpClick() {
+    switch (MenuSelected) {
+    case heiPrevious:
+        PreviousHelpPage();
+        break;
+    case heiNext:
+        NextHelpPage();
+        break;
+    case heiBack:
+        CloseHelp();
+        ShowMainMenu(miHelp);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TMForm::FormKeyDown(uint16_t key, platform::TShiftState shift) {
+    if (key == Control) {
+        CtrlFire = false;
+        if (!CtrlHeld) {
+            CtrlFire = true;
+            CtrlHeld = true;
+        }
+    }
+    if (key == Return && (shift & platform::ssAlt)) {
+        records::GameOptions.FullScreen = !records::GameOptions.FullScreen;
+        ApplyScreenMode();
+    }
+    MouseMoved = false;
+    if (key == Return) MDXDrawClick();
+    // Each test reads the screen as the steps before it left it.
+    if (CurrentScreen == scMainMenu) MainMenuKey(key);
+    if (CurrentScreen == scHelp) HelpKey(key);
+    if (CurrentScreen == scHighScores) HighScoresKey(key);
+}
+
+void TMForm::FormKeyUp(uint16_t key, platform::TShiftState) {
+    if (key == Control) {
+        CtrlFire = false;
+        CtrlHeld = false;
+    }
+}
+
+void TMForm::MDXDrawMouseMove(platform::TShiftState, int x, int y) {
+    MouseX = x;
+    MouseY = y;
+    MouseMoved = true;
+}
+
+void TMForm::MDXDrawClick() {
+    PlaySoundEffect("Button_Pressed", false);
+    switch (CurrentScreen) {
+    case scMainMenu: MainMenuClick(); break;
+    case scHighScores: HighScoresClick(); break;
+    case scHelp: HelpClick(); break;
+    default: break;
+    }
+}
+
+// Typing has no screen to go to yet: the options text and the name entry come with
+// their screens, and every other screen ignores typed characters.
+void TMForm::FormKeyPress(char) {}
+
+} // namespace shell

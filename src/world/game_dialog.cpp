@@ -1,0 +1,69 @@
+#include "world/game_dialog.h"
+
+#include "shell/audio.h"
+
+namespace world {
+
+uint8_t GameDialog = 0;
+bool GameRunning = false;
+shell::TCaption* GameDialogWindow = nullptr;
+int32_t GameDialogTimer = 0;
+
+namespace {
+
+struct TDialogSpec {
+    const char* Sound;    // nullptr: silent
+    const char* Window;
+    double X, Y;
+    int32_t Timer;        // 0: no timer
+};
+
+constexpr TDialogSpec Dialogs[8] = {
+    {nullptr, nullptr, 0, 0, 0},
+    {nullptr, "WindowSmall", 292, 242, 2000},
+    {nullptr, "WindowSmall", 292, 242, 0},
+    {nullptr, "Window", 260, 217, 0},
+    {"Level_Complete", "WindowMedium", 260, 242, 2000},
+    {"GameOver", "Window", 260, 217, 2000},
+    {nullptr, "WindowMedium", 260, 217, 0},
+    {nullptr, "WindowBig", 200, 200, 0},
+};
+
+constexpr int DialogZ = 7;
+constexpr double NameCursorX = 290, NameCursorY = 300;
+
+} // namespace
+
+void ShowGameDialog(uint8_t kind) {
+    if (kind < gdLevelIntro || kind > gdSendQuery) return;
+    if (GameDialog != gdNone) CloseGameDialog();
+    const TDialogSpec& d = Dialogs[kind];
+    if (d.Sound) shell::PlaySoundEffect(d.Sound, false);
+    GameDialogWindow = new shell::TCaption(d.Window, d.X, d.Y);
+    if (d.Timer) GameDialogTimer = d.Timer;
+    if (kind == gdNameEntry) {
+        shell::TextCursor = new shell::TCursorCaption("Cursor", NameCursorX, NameCursorY);
+        shell::TextCursor->SetZ(DialogZ);
+        shell::TextCursor->Active = true;
+    }
+    // Moved to its Z after the cursor, so the window is drawn under it.
+    GameDialogWindow->SetZ(DialogZ);
+    GameDialog = kind;
+    GameRunning = false;
+}
+
+void CloseGameDialog() {
+    if (GameDialogWindow) GameDialogWindow->MarkDead();
+    if (GameDialog == gdNameEntry && shell::TextCursor) shell::TextCursor->MarkDead();
+    GameDialog = gdNone;
+    GameRunning = true;
+}
+
+void ResetGameDialogGlobals() {
+    GameDialog = 0;
+    GameRunning = false;
+    GameDialogWindow = nullptr;
+    GameDialogTimer = 0;
+}
+
+} // namespace world
