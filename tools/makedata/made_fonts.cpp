@@ -1,0 +1,82 @@
+// The four bitmap fonts: 44 glyphs "/" to "Z" side by side, cut from DejaVu Sans Bold and
+// placed so that each glyph ends on the column the text routine expects.
+#include <algorithm>
+#include <string>
+
+#include "glyph_columns.h"
+#include "palette.h"
+#include "picture_kit.h"
+#include "text_ink.h"
+
+namespace makedata {
+
+namespace {
+
+struct TFontStyle {
+    const char* Name;
+    int FrameWidth;
+    int FrameHeight;
+    int PixelSize;
+    int LeftMargin;  // columns kept free at the frame's left edge
+    const std::array<int, GlyphCount>* Widths;
+    TColour Top, Bottom, Outline;
+};
+
+// The big font's pen steps two pixels short of each width, so its glyphs keep two free
+// columns on the left; the others step by the full width and may use the whole box.
+const TFontStyle FontStyles[] = {
+    {"Font_small", SmallFrameWidth, 18, 15, 0, &SmallGlyphWidths, pal::White, pal::Cream, pal::Ink},
+    {"Font_medium_inactive", SmallFrameWidth, 22, 18, 0, &SmallGlyphWidths, pal::TextDim, Shade(pal::TextDim, 0.7), pal::Ink},
+    {"Font_medium_active", SmallFrameWidth, 22, 18, 0, &SmallGlyphWidths, pal::FlameYellow, pal::FlameOrange, pal::Ink},
+    {"Font_big", BigFrameWidth, 30, 27, 2, &BigGlyphWidths, pal::FlameWhite, pal::FlameOrange, pal::Ink},
+};
+
+// "@" only ever stands for an apostrophe in the game's texts ("TO WORLD@S").
+std::string CharacterOfGlyph(int index) { return index == 17 ? std::string("'") : std::string(1, char(47 + index)); }
+
+TCanvas DrawGlyph(const TFontStyle& style, int index)
+{
+    TCanvas frame(style.FrameWidth, style.FrameHeight, pal::Key);
+    TInkMask ink = RenderInk(CharacterOfGlyph(index), style.PixelSize);
+    TInkBounds b = BoundsOf(ink);
+    const int width = (*style.Widths)[index];
+    const int room = width - style.LeftMargin - 2;  // ink columns left once the outline is added
+    int inkWidth = b.Right - b.Left + 1;
+    if (inkWidth > room) {
+        // Too wide for its box: squeeze the glyph rather than let it spill.
+        TInkMask cropped;
+        cropped.Width = inkWidth;
+        cropped.Height = ink.Height;
+        cropped.On.assign(size_t(inkWidth) * ink.Height, 0);
+        for (int y = 0; y < ink.Height; ++y)
+            for (int x = 0; x < inkWidth; ++x)
+                cropped.On[size_t(y) * inkWidth + x] = ink.At(b.Left + x, y);
+        ink = SquashToWidth(cropped, room);
+        b = BoundsOf(ink);
+        inkWidth = b.Right - b.Left + 1;
+    }
+    // Rightmost ink one column short of the box end: the outline lands on the last column.
+    const int x = (width - 2) - b.Right;
+    const int capTop = CapTopRow(style.PixelSize), base = BaselineRow(style.PixelSize);
+    const int y = 1 - capTop;
+    DrawInk(frame, ink, x, y, style.Top, style.Bottom, capTop, base, style.Outline, 1);
+    // Nothing may stand right of the box; a clipped outline would move the edge.
+    for (int yy = 0; yy < frame.Height(); ++yy)
+        for (int xx = width; xx < frame.Width(); ++xx)
+            frame.Put(xx, yy, pal::Key);
+    return frame;
+}
+
+} // namespace
+
+void AddFontPictures(std::vector<TMadePicture>& out)
+{
+    for (const TFontStyle& style : FontStyles) {
+        std::vector<TCanvas> glyphs;
+        for (int i = 0; i < GlyphCount; ++i)
+            glyphs.push_back(DrawGlyph(style, i));
+        out.push_back(PictureOfFrames(style.Name, glyphs));
+    }
+}
+
+} // namespace makedata
