@@ -1,2 +1,151 @@
-// Placeholder until the SDL back end lands.
-namespace platform::sdl {}
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/sdl/sdl_keys.h"
+
+namespace platform::sdl {
+
+TSdlSession::TSdlSession() {
+    // One close event per click on the window's close box; SIGINT and SIGTERM still
+    // arrive as SDL_QUIT.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that brings the window to the front is still a click, as on Windows.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "Pyre Wick: no display available: %s\n", SDL_GetError());
+        std::fflush(stderr);
+        std::exit(1);
+    }
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);   // none is fine: keyboard only
+    audioOpen_ = OpenAudioDevice();
+    SDL_StartTextInput();
+}
+
+TSdlSession::~TSdlSession() {
+    CloseAudioDevice();
+    SDL_Quit();
+}
+
+TMachine::TMachine() : audio_(session_.AudioOpen()), music_(session_.AudioOpen()), system_(&display_) {
+    input_.OpenJoystick();
+}
+
+TMachine::~TMachine() {
+    music_.Release();
+    audio_.Release();
+    input_.CloseJoystick();
+}
+
+int TMachine::Run(TApplication& app) {
+    app.Create();
+    for (;;) {
+        // Sleep until the next tick is due or the window system has something for us;
+        // with the timer stopped (window inactive) only an event wakes us.
+        const int wait = app.MillisecondsUntilTick();
+        SDL_Event event;
+        const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
+        if (got) {
+            Dispatch(app, event);
+            while (SDL_PollEvent(&event)) Dispatch(app, event);
+        } else if (wait < 0) {
+            SDL_Delay(10);   // a failed wait must not turn into a busy loop
+        }
+        app.Idle();
+    }
+}
+
+void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        app.CloseRequest();
+        break;
+    case SDL_KEYDOWN: {
+        const uint16_t key = VirtualKeyOf(event.key.keysym.sym);
+        if (key == 0) break;
+        app.KeyDown(key, ShiftStateOf(event.key.keysym.mod, false));
+        // These three make no text, yet Windows sends their characters after the key-down.
+        if (key == vk::Back || key == vk::Return || key == vk::Escape) app.KeyPress(static_cast<char>(key));
+        break;
+    }
+    case SDL_KEYUP: {
+        const uint16_t key = VirtualKeyOf(event.key.keysym.sym);
+        if (key != 0) app.KeyUp(key, ShiftStateOf(event.key.keysym.mod, false));
+        break;
+    }
+    case SDL_TEXTINPUT:
+        // The game takes 8-bit characters; a character beyond ASCII is dropped whole.
+        for (const char* p = event.text.text; *p; ++p)
+            if (static_cast<unsigned char>(*p) < 128) app.KeyPress(*p);
+        break;
+    case SDL_MOUSEMOTION: {
+        int sx = 0, sy = 0;
+        if (display_.ToSurface(event.motion.x, event.motion.y, sx, sy))
+            app.MouseMove(ShiftStateOf(SDL_GetModState(), (event.motion.state & SDL_BUTTON_LMASK) != 0), sx, sy);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            MouseButton(app, event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            app.CloseRequest();
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            // The maximise box toggles full screen; the window itself keeps its size.
+            // Restored first, so the restore cannot undo the mode the handler sets.
+            SDL_RestoreWindow(display_.Window());
+            app.SysCommand(SC_MAXIMIZE);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            app.Activate(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pressed_ = false;
+            app.Activate(false);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            display_.Redraw();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_JOYDEVICEADDED:
+        input_.OpenJoystick();
+        break;
+    case SDL_JOYDEVICEREMOVED:
+        input_.JoystickRemoved(event.jdevice.which);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMachine::MouseButton(TApplication& app, int x, int y, bool down, int clicks) {
+    int sx = 0, sy = 0;
+    const bool onSurface = display_.ToSurface(x, y, sx, sy);
+    if (down) {
+        pressed_ = false;
+        if (!onSurface) return;
+        // Windows counts presses in pairs: the second of each pair is the double click,
+        // which acts at once and leaves its release without a click.
+        if (clicks >= 2 && clicks % 2 == 0)
+            app.Click();
+        else
+            pressed_ = true;
+        return;
+    }
+    const bool click = pressed_ && onSurface;
+    pressed_ = false;
+    if (click) app.Click();
+}
+
+} // namespace platform::sdl

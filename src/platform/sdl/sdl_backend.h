@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_system.h"
+
+union SDL_Event;
+
+namespace platform::sdl {
+
+// Starts SDL for the game: video is required, sound and joysticks are not.
+class TSdlSession {
+public:
+    // Without a display the game cannot run: prints why on stderr and ends the process (1).
+    TSdlSession();
+    TSdlSession(const TSdlSession&) = delete;
+    TSdlSession& operator=(const TSdlSession&) = delete;
+    ~TSdlSession();
+    bool AudioOpen() const { return audioOpen_; }
+
+private:
+    bool audioOpen_ = false;
+};
+
+// The real machine: SDL's window, sound and input, and the loop that feeds the
+// application its events and ticks.
+class TMachine {
+public:
+    TMachine();
+    TMachine(const TMachine&) = delete;
+    TMachine& operator=(const TMachine&) = delete;
+    ~TMachine();
+
+    TBackend Backend() { return TBackend{&display_, &audio_, &music_, &input_, &system_}; }
+    // Creates the form, then waits for events and ticks until the process ends.
+    int Run(TApplication& app);
+    // Handles one event of the window system.
+    void Dispatch(TApplication& app, const SDL_Event& event);
+
+    TDisplay& Display() { return display_; }
+    TSystem& System() { return system_; }
+
+private:
+    void MouseButton(TApplication& app, int x, int y, bool down, int clicks);
+
+    TSdlSession session_;   // first in, last out: everything below uses SDL
+    TDisplay display_;
+    TAudio audio_;
+    TMusic music_;
+    TInput input_;
+    TSystem system_;
+    // A left press began on the surface; its release there is a click.
+    bool pressed_ = false;
+};
+
+} // namespace platform::sdl
