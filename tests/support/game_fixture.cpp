@@ -1,0 +1,250 @@
+#include "support/game_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/png_codec.h"
+#include "platform/surface.h"
+#include "shell/reset.h"
+
+namespace testsupport {
+
+namespace {
+
+constexpr uint32_t Key = 0xFF00FF;
+
+struct TSpec {
+    const char* Name;
+    int PatternWidth, PatternHeight, Patterns;
+};
+
+// Sizes are small but keep the proportions the menus rely on.
+const TSpec Images1Specs[] = {
+    {"MainMenuBackground", 64, 48, 1},
+    {"BombPointer", 30, 30, 1},
+    {"MainMenuButtons_Active", 260, 40, 5},
+    {"MainMenuButtons_Inactive", 260, 40, 5},
+    {"MainMenu_Exit_Active", 260, 40, 1},
+    {"MainMenu_Exit_Inactive", 260, 40, 1},
+    {"ClearButton_Active", 120, 36, 2},
+    {"ClearButton_Inactive", 120, 36, 2},
+    {"ViewButton_Active", 120, 36, 2},
+    {"ViewButton_Inactive", 120, 36, 2},
+    {"BackButton_Active", 120, 36, 2},
+    {"BackButton_Inactive", 120, 36, 2},
+    {"Help_PreviousButton_Active", 150, 36, 2},
+    {"Help_PreviousButton_Inactive", 150, 36, 2},
+    {"Help_NextButton_Active", 150, 36, 2},
+    {"Help_NextButton_Inactive", 150, 36, 2},
+    {"Help_BackButton_Active", 120, 36, 2},
+    {"Help_BackButton_Inactive", 120, 36, 2},
+    {"HighScoreTable", 100, 50, 1},
+    {"Help1", 300, 200, 1},
+    {"Help2", 310, 210, 1},
+    {"Help3", 320, 220, 1},
+    {"Cursor", 16, 4, 1},
+    {"Window", 40, 30, 1},
+    {"WindowSmall", 30, 20, 1},
+    {"WindowMedium", 35, 25, 1},
+    {"WindowBig", 50, 40, 1},
+};
+
+const char* const FontNames[4] = {"Font_small", "Font_medium_inactive", "Font_medium_active", "Font_big"};
+
+platform::TPictureRecord Solid(const TSpec& s, int n) {
+    platform::TRgbImage img;
+    const int cols = s.Patterns;
+    img.Width = s.PatternWidth * cols;
+    img.Height = s.PatternHeight;
+    img.Pixels.assign(static_cast<size_t>(img.Width) * img.Height * 3, 0);
+    for (int p = 0; p < s.Patterns; ++p) {
+        // Each pattern its own colour: picture n, pattern p.
+        const int c = n * 8 + p;
+        for (int y = 0; y < img.Height; ++y)
+            for (int x = p * s.PatternWidth; x < (p + 1) * s.PatternWidth; ++x) {
+                uint8_t* px = &img.Pixels[(static_cast<size_t>(y) * img.Width + x) * 3];
+                px[0] = static_cast<uint8_t>((c >> 6) << 3);
+                px[1] = static_cast<uint8_t>((c & 63) << 2);
+                px[2] = 0x80;
+            }
+    }
+    platform::TPictureRecord r;
+    r.Name = s.Name;
+    r.PatternWidth = static_cast<uint32_t>(s.PatternWidth);
+    r.PatternHeight = static_cast<uint32_t>(s.PatternHeight);
+    r.PatternCount = static_cast<uint32_t>(s.Patterns);
+    r.ColourKey = Key;
+    r.Png = platform::EncodePng(img);
+    return r;
+}
+
+// Glyph patterns paint only their leftmost column, so each glyph's place shows.
+platform::TPictureRecord Font(int font) {
+    const int w = font == 3 ? 40 : 24, h = 8;
+    platform::TRgbImage img;
+    img.Width = w * 44;
+    img.Height = h;
+    img.Pixels.assign(static_cast<size_t>(img.Width) * h * 3, 0);
+    for (size_t i = 0; i < img.Pixels.size(); i += 3) {
+        img.Pixels[i] = 0xFF;
+        img.Pixels[i + 1] = 0x00;
+        img.Pixels[i + 2] = 0xFF;
+    }
+    for (int g = 0; g < 44; ++g)
+        for (int y = 0; y < h; ++y) {
+            uint8_t* px = &img.Pixels[(static_cast<size_t>(y) * img.Width + g * w) * 3];
+            px[0] = static_cast<uint8_t>(font << 6);
+            px[1] = static_cast<uint8_t>(g << 2);
+            px[2] = 0x08;
+        }
+    platform::TPictureRecord r;
+    r.Name = FontNames[font];
+    r.PatternWidth = static_cast<uint32_t>(w);
+    r.PatternHeight = static_cast<uint32_t>(h);
+    r.PatternCount = 44;
+    r.ColourKey = Key;
+    r.Png = platform::EncodePng(img);
+    return r;
+}
+
+} // namespace
+
+uint16_t GlyphColour(int font, int glyph) {
+    return platform::Rgb565(static_cast<uint8_t>(font << 6), static_cast<uint8_t>(glyph << 2), 0x08);
+}
+
+uint16_t PictureColour(const std::string& name, int pattern) {
+    int n = 1;
+    for (const TSpec& s : Images1Specs) {
+        if (name == s.Name) break;
+        ++n;
+    }
+    const int c = n * 8 + pattern;
+    return platform::Rgb565(static_cast<uint8_t>((c >> 6) << 3), static_cast<uint8_t>((c & 63) << 2), 0x80);
+}
+
+std::vector<uint8_t> TinyWave() {
+    std::vector<uint8_t> w;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
+    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    tag("RIFF"); u32(36 + 8); tag("WAVE");
+    tag("fmt "); u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
+    tag("data"); u32(8); for (int i = 0; i < 8; ++i) w.push_back(0);
+    return w;
+}
+
+std::vector<platform::TPictureRecord> TestImages1() {
+    std::vector<platform::TPictureRecord> out;
+    int n = 1;
+    for (const TSpec& s : Images1Specs) out.push_back(Solid(s, n++));
+    for (int f = 0; f < 4; ++f) out.push_back(Font(f));
+    return out;
+}
+
+std::vector<platform::TPictureRecord> TestImages2() {
+    std::vector<platform::TPictureRecord> out;
+    const char* names[] = {"Background1", "Background2", "Background3", "Background4", "Background5"};
+    int n = 40;
+    for (const char* name : names) out.push_back(Solid(TSpec{name, 80, 60, 1}, n++));
+    return out;
+}
+
+std::vector<platform::TSoundRecord> TestSounds() {
+    std::vector<platform::TSoundRecord> out;
+    for (const char* name : {"Button_Activated", "Button_Pressed", "Level_Complete", "GameOver"})
+        out.push_back(platform::TSoundRecord{name, false, TinyWave()});
+    return out;
+}
+
+TScratchFolder::TScratchFolder() {
+    char templ[] = "/tmp/pyrewick-test-XXXXXX";
+    const char* made = mkdtemp(templ);
+    if (!made) throw std::runtime_error("cannot make a scratch folder");
+    path_ = made;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) oldCwd_ = cwd;
+    if (chdir(path_.c_str()) != 0) throw std::runtime_error("cannot enter the scratch folder");
+}
+
+TScratchFolder::~TScratchFolder() {
+    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) {
+        // Nothing more to do: the next test changes folder again.
+    }
+    const std::string cmd = "rm -rf '" + path_ + "'";
+    if (std::system(cmd.c_str()) != 0) {
+        // A scratch folder left in /tmp harms no later test.
+    }
+}
+
+std::string TScratchFolder::Read(const std::string& relative) const {
+    std::ifstream in(path_ + "/" + relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void TScratchFolder::Write(const std::string& relative, const std::string& bytes) const {
+    std::ofstream out(path_ + "/" + relative, std::ios::binary);
+    out << bytes;
+}
+
+bool TScratchFolder::Exists(const std::string& relative) const {
+    struct stat st;
+    return ::stat((path_ + "/" + relative).c_str(), &st) == 0;
+}
+
+void GameTest::SetUp() {
+    shell::ResetAllGlobals();
+    folder = std::make_unique<TScratchFolder>();
+}
+
+void GameTest::TearDown() {
+    form.reset();
+    shell::ResetAllGlobals();
+    folder.reset();
+}
+
+void GameTest::WriteDataFiles() {
+    mkdir("Data", 0755);
+    mkdir("Data/Res", 0755);
+    mkdir("Data/Save", 0755);
+    platform::WritePictureList("Data/Res/Images1.dxg", TestImages1());
+    platform::WritePictureList("Data/Res/Images2.dxg", TestImages2());
+    platform::WriteSoundList("Data/Res/Sounds.dxw", TestSounds());
+}
+
+void GameTest::CreateForm() { form = std::make_unique<shell::TMForm>(machine.Backend()); }
+
+void GameTest::StartUp() {
+    if (!form) CreateForm();
+    form->Application().Create();
+}
+
+void GameTest::Tick(int lagCount) { form->MDXTimerTimer(lagCount); }
+
+bool GameTest::CloseRequest() {
+    try {
+        form->Application().CloseRequest();
+    } catch (const platform::headless::THalted&) {
+        return true;
+    }
+    return false;
+}
+
+int GameTest::CountSounds(const std::string& name) const {
+    // Sounds load in the order of the test list, so the id is the index.
+    const auto sounds = TestSounds();
+    int id = -1;
+    for (size_t i = 0; i < sounds.size(); ++i)
+        if (sounds[i].Name == name) id = static_cast<int>(i);
+    int count = 0;
+    for (const std::string& entry : machine.Audio.Log)
+        if (entry == "play " + std::to_string(id)) ++count;
+    return count;
+}
+
+} // namespace testsupport
