@@ -64,30 +64,17 @@ void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
     case SDL_QUIT:
         app.CloseRequest();
         break;
-    case SDL_KEYDOWN: {
-        const uint16_t key = VirtualKeyOf(event.key.keysym.sym);
-        if (key == 0) break;
-        app.KeyDown(key, ShiftStateOf(event.key.keysym.mod, false));
-        // These three make no text, yet Windows sends their characters after the key-down.
-        if (key == vk::Back || key == vk::Return || key == vk::Escape) app.KeyPress(static_cast<char>(key));
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        KeyEvent(app, event.key.keysym.sym, event.key.keysym.mod, event.type == SDL_KEYDOWN);
         break;
-    }
-    case SDL_KEYUP: {
-        const uint16_t key = VirtualKeyOf(event.key.keysym.sym);
-        if (key != 0) app.KeyUp(key, ShiftStateOf(event.key.keysym.mod, false));
-        break;
-    }
     case SDL_TEXTINPUT:
-        // The game takes 8-bit characters; a character beyond ASCII is dropped whole.
-        for (const char* p = event.text.text; *p; ++p)
-            if (static_cast<unsigned char>(*p) < 128) app.KeyPress(*p);
+        TextEvent(app, event.text.text);
         break;
-    case SDL_MOUSEMOTION: {
-        int sx = 0, sy = 0;
-        if (display_.ToSurface(event.motion.x, event.motion.y, sx, sy))
-            app.MouseMove(ShiftStateOf(SDL_GetModState(), (event.motion.state & SDL_BUTTON_LMASK) != 0), sx, sy);
+    case SDL_MOUSEMOTION:
+        MouseMotion(app, event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0,
+                    static_cast<uint16_t>(SDL_GetModState()));
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT)
@@ -127,6 +114,30 @@ void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void TMachine::KeyEvent(TApplication& app, int32_t keycode, uint16_t keymod, bool down) {
+    const uint16_t key = VirtualKeyOf(keycode);
+    if (key == 0) return;
+    const TShiftState shift = ShiftStateOf(keymod, false);
+    if (!down) {
+        app.KeyUp(key, shift);
+        return;
+    }
+    app.KeyDown(key, shift);
+    // These three make no text, yet Windows sends their characters after the key-down.
+    if (key == vk::Back || key == vk::Return || key == vk::Escape) app.KeyPress(static_cast<char>(key));
+}
+
+void TMachine::TextEvent(TApplication& app, const char* utf8) {
+    // The game takes 8-bit characters; a character beyond ASCII is dropped whole.
+    for (const char* p = utf8; p && *p; ++p)
+        if (static_cast<unsigned char>(*p) < 128) app.KeyPress(*p);
+}
+
+void TMachine::MouseMotion(TApplication& app, int x, int y, bool leftDown, uint16_t keymod) {
+    int sx = 0, sy = 0;
+    if (display_.ToSurface(x, y, sx, sy)) app.MouseMove(ShiftStateOf(keymod, leftDown), sx, sy);
 }
 
 void TMachine::MouseButton(TApplication& app, int x, int y, bool down, int clicks) {

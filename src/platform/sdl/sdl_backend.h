@@ -39,11 +39,17 @@ public:
     // Handles one event of the window system.
     void Dispatch(TApplication& app, const SDL_Event& event);
 
+    // What Dispatch makes of the events, in SDL's values but without its types.
+    // keycode is an SDL_Keycode, keymod SDL_Keymod bits; x and y are window pixels.
+    void KeyEvent(TApplication& app, int32_t keycode, uint16_t keymod, bool down);
+    void TextEvent(TApplication& app, const char* utf8);
+    void MouseMotion(TApplication& app, int x, int y, bool leftDown, uint16_t keymod);
+    void MouseButton(TApplication& app, int x, int y, bool down, int clicks);
+
     TDisplay& Display() { return display_; }
     TSystem& System() { return system_; }
 
 private:
-    void MouseButton(TApplication& app, int x, int y, bool down, int clicks);
 
     TSdlSession session_;   // first in, last out: everything below uses SDL
     TDisplay display_;
