@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/sdl_keys.h"
 
@@ -41,6 +42,27 @@ TMachine::~TMachine() {
     input_.CloseJoystick();
 }
 
+bool TMachine::SdlWaitSleeps() const {
+    // SDL sleeps in the system until an event comes only with a driver that can wait
+    // (X11, Wayland), a window on the screen and no joystick to poll; otherwise its wait
+    // polls every millisecond.
+    if (!display_.IsOpen() || input_.HasJoystick()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+bool TMachine::WaitEvent(SDL_Event& event, int timeoutMs) {
+    if (SdlWaitSleeps())
+        return (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs)) != 0;
+    // Where SDL would poll, sleep in steps of our own instead: short enough that keys and
+    // a joystick still answer at once, long enough to leave the processor alone.
+    constexpr int Step = 10;
+    if (SDL_PollEvent(&event)) return true;
+    if (timeoutMs == 0) return false;
+    SDL_Delay(static_cast<Uint32>(timeoutMs < 0 || timeoutMs > Step ? Step : timeoutMs));
+    return SDL_PollEvent(&event) != 0;
+}
+
 int TMachine::Run(TApplication& app) {
     app.Create();
     for (;;) {
@@ -48,11 +70,10 @@ int TMachine::Run(TApplication& app) {
         // with the timer stopped (window inactive) only an event wakes us.
         const int wait = app.MillisecondsUntilTick();
         SDL_Event event;
-        const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
-        if (got) {
+        if (WaitEvent(event, wait)) {
             Dispatch(app, event);
             while (SDL_PollEvent(&event)) Dispatch(app, event);
-        } else if (wait < 0) {
+        } else if (wait < 0 && SdlWaitSleeps()) {
             SDL_Delay(10);   // a failed wait must not turn into a busy loop
         }
         app.Idle();

@@ -50,6 +50,9 @@ public:
     TSystem& System() { return system_; }
 
 private:
+    bool SdlWaitSleeps() const;
+    // Waits up to timeoutMs (-1: no limit) for an event; false when none came.
+    bool WaitEvent(SDL_Event& event, int timeoutMs);
 
     TSdlSession session_;   // first in, last out: everything below uses SDL
     TDisplay display_;
