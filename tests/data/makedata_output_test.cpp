@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/data_files.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
@@ -24,8 +26,9 @@ std::map<std::string, std::vector<uint8_t>> Contents(const fs::path& root) {
     return files;
 }
 
+// The process id keeps test runs of several build folders at once out of each other's way.
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / name;
+    const fs::path dir = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -36,11 +39,25 @@ int RunMakedata(const fs::path& outDir) {
     return std::system(command.c_str());
 }
 
+class MakedataOutput : public testing::Test {
+protected:
+    void TearDown() override {
+        for (const fs::path& dir : made_) fs::remove_all(dir);
+    }
+    fs::path Dir(const std::string& name) {
+        made_.push_back(FreshDir(name));
+        return made_.back();
+    }
+
+private:
+    std::vector<fs::path> made_;
+};
+
 } // namespace
 
-TEST(MakedataOutput, TwoRunsGiveTheSameBytes) {
-    const fs::path a = FreshDir("pyrewick_makedata_a");
-    const fs::path b = FreshDir("pyrewick_makedata_b");
+TEST_F(MakedataOutput, TwoRunsGiveTheSameBytes) {
+    const fs::path a = Dir("pyrewick_makedata_a");
+    const fs::path b = Dir("pyrewick_makedata_b");
     ASSERT_EQ(RunMakedata(a), 0);
     ASSERT_EQ(RunMakedata(b), 0);
     const auto first = Contents(a);
@@ -57,8 +74,8 @@ TEST(MakedataOutput, TwoRunsGiveTheSameBytes) {
     }
 }
 
-TEST(MakedataOutput, ARerunKeepsSaveFilesAndUnchangedFiles) {
-    const fs::path dir = FreshDir("pyrewick_makedata_rerun");
+TEST_F(MakedataOutput, ARerunKeepsSaveFilesAndUnchangedFiles) {
+    const fs::path dir = Dir("pyrewick_makedata_rerun");
     ASSERT_EQ(RunMakedata(dir), 0);
     const fs::path hs = dir / "Data/Save/hs";
     const fs::path options = dir / "Data/Save/options";
@@ -80,8 +97,8 @@ TEST(MakedataOutput, ARerunKeepsSaveFilesAndUnchangedFiles) {
     }
 }
 
-TEST(MakedataOutput, FirstSaveFilesHoldTheDefaultTable) {
-    const fs::path dir = FreshDir("pyrewick_makedata_save");
+TEST_F(MakedataOutput, FirstSaveFilesHoldTheDefaultTable) {
+    const fs::path dir = Dir("pyrewick_makedata_save");
     ASSERT_EQ(RunMakedata(dir), 0);
     const std::vector<uint8_t> options = platform::ReadWholeFile((dir / "Data/Save/options").string());
     const std::string text(options.begin(), options.end());
