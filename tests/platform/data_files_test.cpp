@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/png_codec.h"
@@ -226,7 +228,8 @@ TEST(DataFiles, RecordContentsAreChecked) {
 }
 
 TEST(DataFiles, FilesOnDisk) {
-    std::string dir = testing::TempDir() + "pyrewick_data_files";
+    // One folder per process: several build folders may run their tests at once.
+    std::string dir = testing::TempDir() + "pyrewick_data_files_" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     std::string missing = dir + "/Missing.dxg";
     std::remove(missing.c_str());
@@ -240,6 +243,7 @@ TEST(DataFiles, FilesOnDisk) {
     WriteSoundList(sounds, SampleSounds());
     EXPECT_EQ(ReadSoundList(sounds)[1].Name, "Water");
     EXPECT_EQ(ReadWholeFile(sounds), SerializeSoundList(SampleSounds()));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RiffWave, Recognition) {
