@@ -25,9 +25,9 @@ struct TFontStyle {
 // The big font's pen steps two pixels short of each width, so its glyphs keep two free
 // columns on the left; the others step by the full width and may use the whole box.
 const TFontStyle FontStyles[] = {
-    {"Font_small", SmallFrameWidth, 18, 15, 0, &SmallGlyphWidths, pal::White, pal::Cream, pal::Ink},
-    {"Font_medium_inactive", SmallFrameWidth, 22, 18, 0, &SmallGlyphWidths, pal::TextDim, Shade(pal::TextDim, 0.7), pal::Ink},
-    {"Font_medium_active", SmallFrameWidth, 22, 18, 0, &SmallGlyphWidths, pal::FlameYellow, pal::FlameOrange, pal::Ink},
+    {"Font_small", SmallFrameWidth, 20, 17, 0, &SmallGlyphWidths, pal::White, pal::Cream, pal::Ink},
+    {"Font_medium_inactive", SmallFrameWidth, 22, 20, 0, &SmallGlyphWidths, pal::TextDim, Shade(pal::TextDim, 0.7), pal::Ink},
+    {"Font_medium_active", SmallFrameWidth, 22, 20, 0, &SmallGlyphWidths, pal::FlameYellow, pal::FlameOrange, pal::Ink},
     {"Font_big", BigFrameWidth, 30, 27, 2, &BigGlyphWidths, pal::FlameWhite, pal::FlameOrange, pal::Ink},
 };
 

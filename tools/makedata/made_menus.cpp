@@ -112,9 +112,9 @@ TCanvas DrawHighScoreTable()
     const TColour medals[3] = {pal::Gold, pal::Silver, pal::Bronze};
     for (int i = 0; i < 3; ++i) {
         const double cy = 200 + 24 * (i + 1) - TableY + 10;
-        c.FillCircle(16 + 12, cy, 8, pal::Ink);
-        c.FillCircle(16 + 12, cy, 6.5, medals[i]);
-        c.FillCircle(16 + 10, cy - 2, 2, pal::White);
+        c.FillCircle(16, cy, 8, pal::Ink);
+        c.FillCircle(16, cy, 6.5, medals[i]);
+        c.FillCircle(14, cy - 2, 2, pal::White);
     }
     return c;
 }
