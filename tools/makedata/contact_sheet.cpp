@@ -22,6 +22,12 @@ struct TPlace {
     int X, Y;
 };
 
+std::string LabelOf(const TMadePicture& p)
+{
+    return p.Name + "  " + std::to_string(p.PatternWidth ? p.PatternWidth : uint32_t(p.Image.Width)) + "x" +
+           std::to_string(p.PatternHeight ? p.PatternHeight : uint32_t(p.Image.Height)) + " x" + std::to_string(p.PatternCount);
+}
+
 } // namespace
 
 void WriteContactSheet(const std::string& path, const std::vector<TMadePicture>& pictures)
@@ -30,7 +36,7 @@ void WriteContactSheet(const std::string& path, const std::vector<TMadePicture>&
     std::vector<TPlace> places;
     int x = Gap, y = Gap, rowHeight = 0;
     for (const TMadePicture& p : pictures) {
-        const int w = std::max(p.Image.Width, 120), h = p.Image.Height + LabelHeight;
+        const int w = std::max(p.Image.Width, LabelWidth(LabelOf(p), 12) + 6), h = p.Image.Height + LabelHeight;
         if (x + w + Gap > SheetWidth && x > Gap) {
             x = Gap;
             y += rowHeight + Gap;
@@ -45,9 +51,7 @@ void WriteContactSheet(const std::string& path, const std::vector<TMadePicture>&
     for (size_t k = 0; k < pictures.size(); ++k) {
         const TMadePicture& p = pictures[k];
         const TPlace at = places[k];
-        const std::string label = p.Name + "  " + std::to_string(p.PatternWidth ? p.PatternWidth : uint32_t(p.Image.Width)) + "x" +
-                                  std::to_string(p.PatternHeight ? p.PatternHeight : uint32_t(p.Image.Height)) + " x" +
-                                  std::to_string(p.PatternCount);
+        const std::string label = LabelOf(p);
         DrawLabel(sheet, label, 12, at.X, at.Y + 3, EAlign::Left, pal::White, pal::White, pal::Black, 0);
         const TColour key{uint8_t(p.ColourKey >> 16), uint8_t(p.ColourKey >> 8), uint8_t(p.ColourKey)};
         const int fw = p.PatternWidth ? int(p.PatternWidth) : p.Image.Width;

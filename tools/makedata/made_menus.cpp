@@ -139,7 +139,7 @@ void DrawTitle(TCanvas& c)
 {
     // A warm glow behind the letters, then the name in flame colours.
     for (int k = 0; k < 6; ++k)
-        c.FillEllipse(400, 92, 330 - k * 30, 70 - k * 8, Mix(pal::NightTop, pal::Ember, 0.18 + k * 0.1));
+        c.FillEllipse(400, 96, 360 - k * 28, 64 - k * 6, Mix(pal::NightTop, pal::Ember, 0.08 + k * 0.07));
     DrawLabel(c, "PYRE WICK", 86, 400, 54, EAlign::Centre, pal::FlameWhite, pal::FlameRed, pal::Ink, 5);
     DrawFlame(c, 78, 142, 34, 70, 0.15);
     DrawFlame(c, 722, 142, 34, 70, 0.65);
