@@ -104,17 +104,17 @@ TCanvas DrawChaser()
     return Finished(c);
 }
 
-// Kind 6: a pink spitter with a wide mouth near its upper left.
+// Kind 6: a pink spitter with a wide mouth at its upper left.
 TCanvas DrawSpitter()
 {
     TCanvas c(45, 41, pal::Key);
     Thrusters(c, 41);
     c.ShadedEllipse(23, 19, 20, 16, Shade(pal::Pink, 1.3), pal::Pink, pal::PinkDark);
-    Eye(c, 28, 12, 5, 0.6);
-    Eye(c, 38, 14, 4, 0.6);
-    c.FillEllipse(14, 20, 8, 6, pal::Ink);
-    c.FillEllipse(14, 22, 5, 3, pal::DangerDark);
-    c.FillCircle(8, 27, 2, pal::Slime);  // a drip
+    Eye(c, 30, 11, 5, 0.6);
+    Eye(c, 39, 15, 4, 0.6);
+    c.FillEllipse(14, 13, 8, 6, pal::Ink);  // the spit leaves from (13, 7)
+    c.FillEllipse(14, 15, 5, 3, pal::DangerDark);
+    c.FillCircle(9, 21, 2, pal::Slime);  // a drip
     return Finished(c);
 }
 

@@ -64,24 +64,25 @@ TCanvas DrawHero(double phase, EGear gear)
     // Head under a round helmet, eye and nose to the right.
     const double hy = 24 - bob;
     c.FillCircle(MidX + 2, hy, 11, pal::Skin);
-    c.FillCircle(MidX + 10, hy + 2, 3, pal::Skin);  // nose
-    c.FillEllipse(MidX - 3, hy + 5, 4, 3, pal::SkinShade);
-    c.FillRect(int(MidX + 5), int(hy - 3), 3, 5, pal::Ink);  // eye
-    c.Put(int(MidX + 6), int(hy - 3), pal::White);
-    c.FillRect(int(MidX + 4), int(hy + 6), 5, 1, pal::SkinShade);  // mouth
-    c.FillEllipse(MidX + 1, hy - 5, 14, 9, pal::HeroHelmetDark);
-    c.FillEllipse(MidX, hy - 7, 12.5, 7.5, pal::HeroHelmet);
-    c.FillRect(int(MidX - 14), int(hy - 3), 30, 3, pal::HeroHelmetDark);  // brim
+    c.FillCircle(MidX + 11, hy + 4, 3, pal::Skin);  // nose
+    c.FillEllipse(MidX - 5, hy + 3, 2.5, 3, pal::SkinShade);  // ear
+    c.FillRect(int(MidX + 5), int(hy + 1), 3, 4, pal::Ink);  // eye, under the brim
+    c.Put(int(MidX + 6), int(hy + 1), pal::White);
+    c.FillRect(int(MidX + 4), int(hy + 8), 5, 1, pal::SkinShade);  // mouth
+    c.FillEllipse(MidX + 1, hy - 7, 14, 7, pal::HeroHelmetDark);
+    c.FillEllipse(MidX, hy - 8, 12.5, 6, pal::HeroHelmet);
+    c.FillRect(int(MidX - 14), int(hy - 3), 31, 3, pal::HeroHelmetDark);  // brim
     c.FillEllipse(MidX - 4, hy - 10, 4, 2, Shade(pal::HeroHelmet, 1.4));
     // The wick on top of the helmet and its little flame, flickering with the walk.
     c.FillRect(int(MidX), int(hy - 17), 2, 4, pal::Cream);
     DrawFlame(c, MidX + 1, hy - 14, 7, 11 + (phase < 0.5 ? 1 : 0), phase);
 
     if (gear == EGear::Gun) {
-        // Both hands on the blaster; its muzzle at the right edge, at row 32.
-        DrawBlaster(c, 88, 32 - bob * 0.5, 1.0, true);
-        Limb(c, MidX + 4, 38 - bob, -70, 18, 7, pal::HeroRed);
-        c.FillCircle(MidX + 21, 40 - bob, 3.5, pal::Skin);
+        // Both hands on the blaster; its muzzle at the right edge, level with the row
+        // the shots leave from (row 37 of the pattern).
+        DrawBlaster(c, 88, 37 - bob * 0.5, 1.0, true);
+        Limb(c, MidX + 4, 38 - bob, -80, 18, 7, pal::HeroRed);
+        c.FillCircle(MidX + 21, 42 - bob, 3.5, pal::Skin);
     } else {
         Limb(c, MidX + 2, 38 - bob, -armA - 8, 18, 7, pal::HeroRed);
         const double a = (-armA - 8) * Pi / 180.0;
