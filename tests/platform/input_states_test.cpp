@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/application.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
@@ -9,6 +11,8 @@ namespace {
 struct TKeyCase {
     int key, state;
 };
+
+std::ostream& operator<<(std::ostream& out, const TKeyCase& c) { return out << "key " << c.key << " state " << c.state; }
 
 class InputStates : public ::testing::TestWithParam<TKeyCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -155,6 +157,11 @@ struct TAnimationCase {
     int moves;
     double expectFrame, expectSpeed;
 };
+
+std::ostream& operator<<(std::ostream& out, const TAnimationCase& c) {
+    return out << "frame " << c.frame << " speed " << c.speed << " of " << c.count << (c.loop ? " looped" : "")
+               << " moves " << c.moves;
+}
 
 class ImageSpriteAnimation : public ::testing::TestWithParam<TAnimationCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 
 #include "platform/application.h"
@@ -93,6 +95,10 @@ struct TKeyCase {
     uint16_t key;
     int32_t from, to;
 };
+
+std::ostream& operator<<(std::ostream& out, const TKeyCase& c) {
+    return out << "key " << c.key << " from " << c.from << " to " << c.to;
+}
 
 class HighScoreKeys : public MenuScreens, public ::testing::WithParamInterface<TKeyCase> {};
 
