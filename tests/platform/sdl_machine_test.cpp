@@ -171,6 +171,28 @@ TEST(SdlMachine, DisplaySwitchesOneWindowBetweenModes) {
     EXPECT_EQ(h, 600);
 }
 
+TEST(SdlMachine, RepeatedFramesAreNotShownAgain) {
+    TRig rig;
+    platform::sdl::TDisplay& display = rig.Machine.Display();
+    display.Open(false);
+    platform::TSurface frame;
+    frame.Fill(platform::Rgb565(0, 0, 255));
+    display.Present(frame);
+    EXPECT_EQ(display.FramesShown(), 1);
+    display.Present(frame);
+    EXPECT_EQ(display.FramesShown(), 1);
+    frame.SetPixel(799, 599, platform::Rgb565(255, 255, 255));
+    display.Present(frame);
+    EXPECT_EQ(display.FramesShown(), 2);
+    display.Redraw();   // uncovered window: the same frame once more
+    EXPECT_EQ(display.FramesShown(), 3);
+    display.Close();
+    display.Open(true);   // a new mode shows the last frame at once
+    EXPECT_EQ(display.FramesShown(), 4);
+    display.Present(frame);
+    EXPECT_EQ(display.FramesShown(), 4);
+}
+
 TEST(SdlMachineDeathTest, NoDisplayEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -120,6 +120,7 @@ void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
             app.Activate(false);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             display_.Redraw();
             break;
         default:

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/errors.h"
@@ -31,6 +32,8 @@ void TDisplay::Open(bool fullScreen) {
         SwitchMode(fullScreen);
     fullScreen_ = fullScreen;
     open_ = true;
+    // The last frame at once in the new mode: a repeat of it would not be drawn again.
+    Redraw();
 }
 
 void TDisplay::Create(bool fullScreen) {
@@ -76,7 +79,14 @@ void TDisplay::SwitchMode(bool fullScreen) {
 void TDisplay::Present(const TSurface& backBuffer) {
     if (!open_ || !texture_) return;
     if (backBuffer.Width() != SurfaceWidth || backBuffer.Height() != SurfaceHeight) return;
+    // Most menu frames repeat the one before; showing the same picture again changes
+    // nothing on the screen but costs a copy, a conversion and a flip.
+    const size_t pixels = static_cast<size_t>(SurfaceWidth) * SurfaceHeight;
+    if (hasFrame_ && shown_.size() == pixels &&
+        std::memcmp(shown_.data(), backBuffer.Data(), pixels * sizeof(uint16_t)) == 0)
+        return;
     if (SDL_UpdateTexture(texture_, nullptr, backBuffer.Data(), SurfaceWidth * 2) != 0) return;
+    shown_.assign(backBuffer.Data(), backBuffer.Data() + pixels);
     hasFrame_ = true;
     Draw();
 }
@@ -90,10 +100,14 @@ void TDisplay::Draw() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
     const TRect r = LetterboxOf(w, h);
     const SDL_Rect dest{r.X, r.Y, r.W, r.H};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (r.W != w || r.H != h) {
+        // Black bars; a picture that fills the whole window needs no clearing first.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+    ++framesShown_;
 }
 
 void TDisplay::WindowSize(int& width, int& height) const {

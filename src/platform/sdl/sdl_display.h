@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/devices.h"
 
 struct SDL_Window;
@@ -28,6 +31,8 @@ public:
     // The window's point (wx, wy) in surface pixels; false over a bar or with no window.
     bool ToSurface(int wx, int wy, int& sx, int& sy) const;
     SDL_Window* Window() const { return window_; }
+    // How many times a picture went to the screen (repeated frames are not shown again).
+    int FramesShown() const { return framesShown_; }
     // The window's size in window pixels (0 x 0 before the first Open).
     void WindowSize(int& width, int& height) const;
 
@@ -42,6 +47,8 @@ private:
     bool open_ = false;
     bool fullScreen_ = false;
     bool hasFrame_ = false;
+    int framesShown_ = 0;
+    std::vector<uint16_t> shown_;   // the frame on the screen now
     // Where the window stood when it went full screen; it goes back there.
     bool placementStored_ = false;
     int storedX_ = 0, storedY_ = 0;
