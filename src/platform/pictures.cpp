@@ -32,6 +32,19 @@ TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage
         pixels_[i] = Rgb565(r, g, b);
         opaque_[i] = !(r == kr && g == kg && b == kb);
     }
+    rowRuns_.resize(static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* row = &opaque_[static_cast<size_t>(y) * width_];
+        for (int x = 0; x < width_;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width_ && row[x]) ++x;
+            rowRuns_[static_cast<size_t>(y)].emplace_back(start, x);
+        }
+    }
     const int cols = patternWidth_ > 0 ? width_ / patternWidth_ : 0;
     const int rows = patternHeight_ > 0 ? height_ / patternHeight_ : 0;
     if (patternCount_ > cols * rows) patternCount_ = cols * rows;
@@ -60,10 +73,15 @@ void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) con
     if (!PatternOrigin(pattern, ox, oy)) return;
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(dest.Width(), x + patternWidth_), y1 = std::min(dest.Height(), y + patternHeight_);
+    // Source columns that land inside the surface.
+    const int sx0 = ox + x0 - x, sx1 = ox + x1 - x;
     for (int dy = y0; dy < y1; ++dy) {
-        const size_t row = static_cast<size_t>(oy + dy - y) * width_ + ox - x;
-        for (int dx = x0; dx < x1; ++dx) {
-            if (opaque_[row + dx]) dest.SetPixel(dx, dy, pixels_[row + dx]);
+        const int sy = oy + dy - y;
+        const uint16_t* src = &pixels_[static_cast<size_t>(sy) * width_];
+        uint16_t* dstRow = dest.Data() + static_cast<size_t>(dy) * dest.Width();
+        for (const auto& [start, end] : rowRuns_[static_cast<size_t>(sy)]) {
+            const int a = std::max(start, sx0), b = std::min(end, sx1);
+            if (a < b) std::copy(src + a, src + b, dstRow + (a - ox + x));
         }
     }
 }

@@ -45,6 +45,8 @@ private:
     uint32_t colourKey_;
     std::vector<uint16_t> pixels_;
     std::vector<uint8_t> opaque_;
+    // Opaque runs of each row as [start, end) columns, so drawing copies whole runs.
+    std::vector<std::vector<std::pair<int, int>>> rowRuns_;
 };
 
 class TPictureCollection {

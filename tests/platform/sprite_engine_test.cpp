@@ -220,6 +220,15 @@ TEST(Pictures, PatternsLieInAGridAndAPatternOutsideDrawsNothing) {
     item.Draw(surface, 0, 0, 5);
     item.Draw(surface, 0, 0, -1);
     EXPECT_EQ(surface.Hash(), before);
+    // Clipped at the surface's edges: only the part inside lands, at the right place.
+    surface.Fill(0x1234);
+    item.Draw(surface, -3, -2, 4);
+    EXPECT_EQ(surface.Pixel(0, 0), platform::Rgb565(160, 0, 0));
+    EXPECT_EQ(surface.Pixel(1, 2), 0x1234);   // past the pattern: its neighbour is not drawn
+    item.Draw(surface, 18, 17, 4);
+    EXPECT_EQ(surface.Pixel(18, 17), 0x1234);  // its keyed corner
+    EXPECT_EQ(surface.Pixel(19, 19), platform::Rgb565(160, 0, 0));
+    surface.Fill(0x1234);
     item.StretchPattern(surface, platform::TRect{0, 0, 8, 8}, 1);
     EXPECT_EQ(surface.Pixel(7, 7), platform::Rgb565(40, 0, 0));
     EXPECT_EQ(surface.Pixel(1, 1), 0x1234);   // the key's pixel, doubled
