@@ -1,8 +1,17 @@
+#include <cstdio>
+#include <exception>
+
 #include "platform/sdl/sdl_backend.h"
 #include "shell/main_form.h"
 
 int main() {
     platform::sdl::TMachine machine;
-    shell::TMForm form(machine.Backend());
-    return machine.Run(form.Application());
+    try {
+        shell::TMForm form(machine.Backend());
+        return machine.Run(form.Application());
+    } catch (const std::exception& e) {
+        // The window itself could not be made: nothing else can run.
+        std::fprintf(stderr, "Pyre Wick: %s\n", e.what());
+        return 1;
+    }
 }
