@@ -77,14 +77,9 @@ TXmInstrument Kick() {
     body.Release = 0.05;
     body.Volume = 1.0;
     AddTone(s, rate, body);
-    TTone click;
-    click.Wave = EWave::Noise;
-    click.Length = 0.01;
+    TTone click = Noise(0.0, 0.01, 3000.0, 0.0, 0.3, 101);
     click.Attack = 0.0;
     click.Release = 0.005;
-    click.Cutoff = 3000.0;
-    click.Volume = 0.3;
-    click.Seed = 101;
     AddTone(s, rate, click);
     return Drum("kick", s, 128);
 }
@@ -92,14 +87,8 @@ TXmInstrument Kick() {
 TXmInstrument Snare() {
     TSignal s;
     const int rate = static_cast<int>(DrumRate);
-    TTone rattle;
-    rattle.Wave = EWave::Noise;
-    rattle.Length = 0.22;
-    rattle.Attack = 0.001;
-    rattle.Decay = 0.06;
-    rattle.Cutoff = 7000.0;
-    rattle.Volume = 0.8;
-    rattle.Seed = 202;
+    TTone rattle = Noise(0.0, 0.22, 7000.0, 0.06, 0.8, 202);
+    rattle.Release = 0.01;
     AddTone(s, rate, rattle);
     TTone body;
     body.Wave = EWave::Triangle;
@@ -115,14 +104,9 @@ TXmInstrument Snare() {
 TXmInstrument HiHat() {
     TSignal white;
     const int rate = static_cast<int>(DrumRate);
-    TTone t;
-    t.Wave = EWave::Noise;
-    t.Length = 0.07;
+    TTone t = Noise(0.0, 0.07, 0.0, 0.018, 1.0, 303);
     t.Attack = 0.0;
-    t.Decay = 0.018;
     t.Release = 0.01;
-    t.Volume = 1.0;
-    t.Seed = 303;
     AddTone(white, rate, t);
     // Only the top of the noise: subtract its low-passed copy.
     TSignal low;

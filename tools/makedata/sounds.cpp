@@ -9,34 +9,6 @@ namespace makedata {
 
 namespace {
 
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
-TTone Note(EWave wave, int midi, double start, double length, double volume) {
-    TTone t;
-    t.Wave = wave;
-    t.Frequency = Constant(NoteHz(midi));
-    t.Start = start;
-    t.Length = length;
-    t.Volume = volume;
-    t.Attack = 0.004;
-    t.Release = 0.03;
-    return t;
-}
-
-TTone Noise(double start, double length, double cutoff, double decay, double volume, uint32_t seed) {
-    TTone t;
-    t.Wave = EWave::Noise;
-    t.Start = start;
-    t.Length = length;
-    t.Cutoff = cutoff;
-    t.Decay = decay;
-    t.Volume = volume;
-    t.Attack = 0.001;
-    t.Release = 0.02;
-    t.Seed = seed;
-    return t;
-}
-
 // Menu highlight: a short soft rising blip.
 TSignal ButtonActivated() {
     TSignal s;

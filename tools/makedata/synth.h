@@ -49,6 +49,13 @@ struct TTone {
 // Mixes the tone into the signal, growing it as needed.
 void AddTone(TSignal& signal, int sampleRate, const TTone& tone);
 
+// Frequency of a MIDI note number (69 is A4, 440 Hz).
+double NoteHz(int midi);
+// A pitched tone with a short attack and release.
+TTone Note(EWave wave, int midi, double start, double length, double volume);
+// A burst of filtered noise.
+TTone Noise(double start, double length, double cutoff, double decay, double volume, uint32_t seed);
+
 // Scales the signal so its loudest sample reaches `peak`.
 void Normalize(TSignal& signal, float peak);
 
