@@ -1,7 +1,6 @@
 #include "shell/font_text.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "shell/captions.h"
 #include "shell/main_form.h"
@@ -12,11 +11,11 @@ namespace {
 
 // Rightmost pixel of each glyph inside its font picture: 24 px frames for the small and
 // medium fonts (one table for both), 40 px frames for the big one.
-constexpr int32_t StoredMediumEdges[GlyphCount] = {
+constexpr TGlyphTable StoredMediumEdges = {
     10,  36,  58,  85,  108, 133, 157, 180, 205, 228, 252, 271, 294, 326, 350,
     374, 397, 421, 448, 471, 495, 519, 542, 565, 592, 614, 631, 660, 688, 709,
     738, 758, 784, 806, 833, 855, 878, 902, 927, 952, 981, 999, 1024, 1046};
-constexpr int32_t StoredBigEdges[GlyphCount] = {
+constexpr TGlyphTable StoredBigEdges = {
     10,   55,   92,   136,  175,  217,  256,  296,  336,  375,  415,  448,  487,  537,  577,
     617,  657,  691,  740,  779,  820,  859,  898,  937,  981,  1019, 1047, 1095, 1140, 1176,
     1222, 1258, 1301, 1338, 1382, 1420, 1457, 1498, 1539, 1581, 1628, 1659, 1700, 1738};
@@ -32,7 +31,7 @@ constexpr long double BigTightening = 0.05L;
 
 int32_t Truncate(long double v) { return static_cast<int32_t>(std::trunc(v)); }
 
-const int32_t* AdvancesOf(uint8_t style) {
+const TGlyphTable& AdvancesOf(uint8_t style) {
     switch (style) {
     case 0: return SmallGlyphAdvances;
     case 3: return BigGlyphAdvances;
@@ -46,24 +45,19 @@ uint8_t FontStyle = 0;
 std::string FontImageName;
 int32_t LastCharX = 0;
 int32_t LastCharIndex = 0;
-int32_t SmallGlyphAdvances[GlyphCount];
-int32_t MediumGlyphAdvances[GlyphCount];
-int32_t BigGlyphAdvances[GlyphCount];
+TGlyphTable SmallGlyphAdvances = StoredMediumEdges;
+TGlyphTable MediumGlyphAdvances = StoredMediumEdges;
+TGlyphTable BigGlyphAdvances = StoredBigEdges;
 
 void ResetFontGlobals() {
     FontStyle = 0;
     FontImageName.clear();
     LastCharX = 0;
     LastCharIndex = 0;
-    std::memcpy(SmallGlyphAdvances, StoredMediumEdges, sizeof StoredMediumEdges);
-    std::memcpy(MediumGlyphAdvances, StoredMediumEdges, sizeof StoredMediumEdges);
-    std::memcpy(BigGlyphAdvances, StoredBigEdges, sizeof StoredBigEdges);
+    SmallGlyphAdvances = StoredMediumEdges;
+    MediumGlyphAdvances = StoredMediumEdges;
+    BigGlyphAdvances = StoredBigEdges;
 }
-
-namespace {
-// The tables start out as stored, before any code runs.
-const bool TablesStored = (ResetFontGlobals(), true);
-} // namespace
 
 void SetFontStyle(uint8_t style) {
     if (style < 4) FontImageName = FontImageNames[style];
@@ -82,7 +76,7 @@ void DrawFontText(const std::string& text, int32_t x, int32_t y) {
     const platform::TPictureCollectionItem& font = MForm->MDXImageList.FindImage(FontImageName);
     const int w = font.PatternWidth();
     const long double k = FontStyle == 3 ? -BigTightening * w : 0.0L;
-    const int32_t* advances = AdvancesOf(FontStyle);
+    const TGlyphTable& advances = AdvancesOf(FontStyle);
     platform::TSurface& surface = MForm->MDXDraw.Surface();
 
     int32_t pen = x;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,9 +13,10 @@ extern int32_t LastCharX;        // pen X after the last character drawn
 extern int32_t LastCharIndex;    // its code minus 46; -14 for a space
 
 // Stored as each glyph's rightmost pixel in the font picture; advances after InitFontWidths.
-extern int32_t SmallGlyphAdvances[GlyphCount];
-extern int32_t MediumGlyphAdvances[GlyphCount];
-extern int32_t BigGlyphAdvances[GlyphCount];
+using TGlyphTable = std::array<int32_t, GlyphCount>;
+extern TGlyphTable SmallGlyphAdvances;
+extern TGlyphTable MediumGlyphAdvances;
+extern TGlyphTable BigGlyphAdvances;
 
 void SetFontStyle(uint8_t style);
 void DrawFontText(const std::string& text, int32_t x, int32_t y);
