@@ -159,6 +159,10 @@ public:
         c.Instrument = note == XmKeyOff ? 0 : static_cast<uint8_t>(instrument);
         c.Volume = note == XmKeyOff ? 0 : static_cast<uint8_t>(0x10 + std::clamp(volume, 0, 64));
     }
+    // Slides the channel's volume to silence within the row (volume column, 15 a tick).
+    void FadeOut(int row, int channel) {
+        pattern_.Cells[static_cast<size_t>(row * ChannelCount + channel)].Volume = 0x6F;
+    }
     TXmPattern Take() { return pattern_; }
 
 private:
@@ -193,7 +197,16 @@ TXmPattern MakePattern(const TStyle& style, const std::vector<std::string>& chor
                 if (t == "-") continue;
                 const uint8_t note = t == "." ? XmKeyOff : ParseNote(t);
                 p.Play(base + 2 * i, Lead, note, LeadIns, style.LeadVolume);
-                p.Play(base + 2 * i + style.EchoDelay, Echo, note, LeadIns, style.EchoVolume);
+                // The echo of a release near the end still has to happen in this pattern.
+                const int echoRow = note == XmKeyOff ? std::min(base + 2 * i + style.EchoDelay, PatternRows - 1)
+                                                     : base + 2 * i + style.EchoDelay;
+                p.Play(echoRow, Echo, note, LeadIns, style.EchoVolume);
+            }
+            // A phrase that ends with a release ends in silence: the lead's fade-out would
+            // otherwise ring on into whatever follows, the start of the song included.
+            if (bar == BarsPerPattern - 1 && tokens.back() == ".") {
+                p.FadeOut(PatternRows - 1, Lead);
+                p.FadeOut(PatternRows - 1, Echo);
             }
         }
 
