@@ -16,6 +16,12 @@ std::vector<TMadePicture> MakeImages1()
     AddItemPictures(pictures);
     AddMonsterPictures(pictures);
     AddHelpPictures(pictures);
+    // The large pictures with smooth gradients; small sprites keep their flat colours.
+    for (TMadePicture& p : pictures)
+        for (const char* name : {"MainMenuBackground", "OptionsTable", "HighScoreTable", "Window", "WindowSmall",
+                                 "WindowMedium", "WindowBig", "Help1", "Help2", "Help3"})
+            if (p.Name == name)
+                DitherTo565(p);
     return pictures;
 }
 
@@ -23,6 +29,8 @@ std::vector<TMadePicture> MakeImages2()
 {
     std::vector<TMadePicture> pictures;
     AddBackgroundPictures(pictures);
+    for (TMadePicture& p : pictures)
+        DitherTo565(p);
     return pictures;
 }
 

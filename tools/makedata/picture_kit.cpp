@@ -18,7 +18,47 @@ TColour AvoidKeyIn565(TColour c)
     return c;
 }
 
+// The 8-bit value the display shows for a level of a channel with `bits` bits.
+int Expand(int level, int bits)
+{
+    return (level << (8 - bits)) | (level >> (2 * bits - 8));
+}
+
+// One channel to a level of `bits` bits: the upper of the two neighbouring levels is taken
+// where the value lies further above the lower than the threshold (0..1) asks.
+int DitherChannel(int value, int bits, double threshold)
+{
+    const int top = (1 << bits) - 1;
+    int level = value >> (8 - bits);
+    if (level > 0 && Expand(level, bits) > value)
+        --level;
+    if (level == top)
+        return Expand(level, bits);
+    const int low = Expand(level, bits), high = Expand(level + 1, bits);
+    const double t = double(value - low) / double(high - low);
+    return Expand(t > threshold ? level + 1 : level, bits);
+}
+
 } // namespace
+
+void DitherTo565(TMadePicture& p)
+{
+    static const int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const TColour key{uint8_t(p.ColourKey >> 16), uint8_t(p.ColourKey >> 8), uint8_t(p.ColourKey)};
+    for (int y = 0; y < p.Image.Height; ++y)
+        for (int x = 0; x < p.Image.Width; ++x) {
+            uint8_t* px = &p.Image.Pixels[(size_t(y) * p.Image.Width + x) * 3];
+            if (TColour{px[0], px[1], px[2]} == key)
+                continue;
+            const double threshold = (Bayer[y % 4][x % 4] + 0.5) / 16.0;
+            const TColour c{uint8_t(DitherChannel(px[0], 5, threshold)), uint8_t(DitherChannel(px[1], 6, threshold)),
+                            uint8_t(DitherChannel(px[2], 5, threshold))};
+            const TColour safe = AvoidKeyIn565(c);
+            px[0] = safe.R;
+            px[1] = safe.G;
+            px[2] = safe.B;
+        }
+}
 
 TMadePicture PictureOfFrames(const std::string& name, const std::vector<TCanvas>& frames)
 {

@@ -12,6 +12,9 @@ TMadePicture PictureOfFrames(const std::string& name, const std::vector<TCanvas>
 TMadePicture PictureOf(const std::string& name, const TCanvas& canvas);
 // The frames again (for pictures that reuse another's art, like the help pages).
 TCanvas FrameOf(const TMadePicture& picture, int index);
+// Orders-dithers every pixel but the key to the RGB565 colours the game shows, so that a
+// smooth gradient keeps its shades instead of falling into bands when the game truncates it.
+void DitherTo565(TMadePicture& picture);
 const TMadePicture& FindPicture(const std::vector<TMadePicture>& pictures, const std::string& name);
 
 // Each art group draws its pictures into the list.
