@@ -46,7 +46,7 @@ TSignal Water() {
         b.Decay = 0.04;
         AddTone(s, SoundRate, b);
     }
-    Normalize(s, 0.7f);
+    Normalize(s, 0.55f);
     return s;
 }
 
@@ -75,7 +75,7 @@ TSignal Die3() {
     t.Attack = 0.01;
     t.Release = 0.06;
     AddTone(s, SoundRate, t);
-    Normalize(s, 0.7f);
+    Normalize(s, 0.62f);
     return s;
 }
 
@@ -93,7 +93,7 @@ TSignal Die2() {
     low.Frequency = Glide(330.0, 35.0, 0.95);
     low.Release = 0.25;
     AddTone(s, SoundRate, low);
-    Normalize(s, 0.7f);
+    Normalize(s, 0.31f);
     return s;
 }
 
@@ -126,7 +126,7 @@ TSignal BonusGet() {
         sparkle.Decay = 0.05;
         AddTone(s, SoundRate, sparkle);
     }
-    Normalize(s, 0.6f);
+    Normalize(s, 0.4f);
     return s;
 }
 
@@ -144,7 +144,7 @@ TSignal BonusLost() {
     tail.Frequency = Glide(NoteHz(60), NoteHz(48), 0.2);
     tail.Release = 0.12;
     AddTone(s, SoundRate, tail);
-    Normalize(s, 0.6f);
+    Normalize(s, 0.31f);
     return s;
 }
 
@@ -157,7 +157,9 @@ TSignal BombExplosion() {
     thump.Frequency = Glide(120.0, 38.0, 0.4);
     thump.Decay = 0.22;
     AddTone(s, SoundRate, thump);
-    Normalize(s, 0.9f);
+    // Dense but with 3 dB of headroom: it is the loudest effect and often plays over the music.
+    Saturate(s, 2.5);
+    Normalize(s, 0.7f);
     return s;
 }
 
@@ -197,7 +199,7 @@ TSignal LevelComplete() {
     bass.Decay = 0.9;
     bass.Release = 0.3;
     AddTone(s, SoundRate, bass);
-    Normalize(s, 0.7f);
+    Normalize(s, 0.57f);
     return s;
 }
 
@@ -219,7 +221,7 @@ TSignal GameOver() {
         AddTone(s, SoundRate, low);
         at += lengths[i];
     }
-    Normalize(s, 0.65f);
+    Normalize(s, 0.37f);
     return s;
 }
 

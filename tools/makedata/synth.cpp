@@ -6,8 +6,22 @@
 namespace makedata {
 
 namespace {
+
 constexpr double Pi = 3.14159265358979323846;
+
+// Sum of sin(2 pi k p) / k over the harmonics k = first, first + stride, ... that lie below
+// half the sample rate; the top fifth of that range fades out, so a sweeping tone gains
+// and loses overtones smoothly.
+double Harmonics(double p, double step, int first, int stride) {
+    double sum = 0.0;
+    for (int k = first; k * step < 0.5; k += stride) {
+        const double fade = std::min(1.0, (0.5 - k * step) / 0.1);
+        sum += fade * std::sin(2.0 * Pi * k * p) / k;
+    }
+    return sum;
 }
+
+} // namespace
 
 float TNoise::Next() {
     state_ ^= state_ << 13;
@@ -16,12 +30,13 @@ float TNoise::Next() {
     return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
 }
 
-float Oscillator(EWave wave, double phase, TNoise& noise) {
+float Oscillator(EWave wave, double phase, double step, TNoise& noise) {
     double p = phase - std::floor(phase);
+    step = std::max(std::fabs(step), 1.0 / 2048.0);  // bounds the harmonics summed
     switch (wave) {
     case EWave::Sine: return static_cast<float>(std::sin(2.0 * Pi * p));
-    case EWave::Square: return p < 0.5 ? 1.0f : -1.0f;
-    case EWave::Saw: return static_cast<float>(2.0 * p - 1.0);
+    case EWave::Square: return static_cast<float>(4.0 / Pi * Harmonics(p, step, 1, 2));
+    case EWave::Saw: return static_cast<float>(-2.0 / Pi * Harmonics(p, step, 1, 1));
     case EWave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
     case EWave::Noise: return noise.Next();
     }
@@ -51,7 +66,7 @@ void AddTone(TSignal& signal, int sampleRate, const TTone& tone) {
         const double t = static_cast<double>(i) / sampleRate;
         double f = tone.Frequency(t);
         if (tone.VibratoHz > 0.0) f *= 1.0 + tone.VibratoDepth * std::sin(2.0 * Pi * tone.VibratoHz * t);
-        double v = Oscillator(tone.Wave, phase, noise);
+        double v = Oscillator(tone.Wave, phase, f / sampleRate, noise);
         phase += f / sampleRate;
         filtered += alpha * (v - filtered);
         double env = 1.0;
@@ -61,6 +76,11 @@ void AddTone(TSignal& signal, int sampleRate, const TTone& tone) {
         if (tone.Release > 0.0 && left < tone.Release) env *= std::max(0.0, left / tone.Release);
         signal[first + i] += static_cast<float>(filtered * env * tone.Volume);
     }
+}
+
+void Saturate(TSignal& signal, double drive) {
+    Normalize(signal, 1.0f);
+    for (float& s : signal) s = static_cast<float>(std::tanh(drive * s));
 }
 
 void Normalize(TSignal& signal, float peak) {

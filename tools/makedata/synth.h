@@ -22,8 +22,10 @@ private:
     uint32_t state_;
 };
 
-// One oscillator value at a phase given in cycles.
-float Oscillator(EWave wave, double phase, TNoise& noise);
+// One oscillator value at a phase given in cycles; `step` is the frequency in cycles a
+// sample. Square and saw are summed from their harmonics below half the sample rate, so
+// no overtone folds back into a buzz.
+float Oscillator(EWave wave, double phase, double step, TNoise& noise);
 
 // Frequency at time t (seconds) for a sweeping tone.
 using TCurve = std::function<double(double t)>;
@@ -55,6 +57,10 @@ double NoteHz(int midi);
 TTone Note(EWave wave, int midi, double start, double length, double volume);
 // A burst of filtered noise.
 TTone Noise(double start, double length, double cutoff, double decay, double volume, uint32_t seed);
+
+// Rounds off the peaks (tanh at `drive` times the level of the loudest sample), which makes
+// a noisy sound denser and louder for the same peak.
+void Saturate(TSignal& signal, double drive);
 
 // Scales the signal so its loudest sample reaches `peak`.
 void Normalize(TSignal& signal, float peak);
