@@ -25,25 +25,34 @@ struct TFontStyle {
 // The big font's pen steps two pixels short of each width, so its glyphs keep two free
 // columns on the left; the others step by the full width and may use the whole box.
 const TFontStyle FontStyles[] = {
-    {"Font_small", SmallFrameWidth, 20, 17, 0, &SmallGlyphWidths, pal::White, pal::Cream, pal::Ink},
-    {"Font_medium_inactive", SmallFrameWidth, 22, 20, 0, &SmallGlyphWidths, pal::TextDim, Shade(pal::TextDim, 0.7), pal::Ink},
-    {"Font_medium_active", SmallFrameWidth, 22, 20, 0, &SmallGlyphWidths, pal::FlameYellow, pal::FlameOrange, pal::Ink},
-    {"Font_big", BigFrameWidth, 30, 27, 2, &BigGlyphWidths, pal::FlameWhite, pal::FlameOrange, pal::Ink},
+    {"Font_small", SmallFrameWidth, 20, 17, 2, &SmallGlyphWidths, pal::White, pal::Cream, pal::Ink},
+    {"Font_medium_inactive", SmallFrameWidth, 22, 20, 1, &SmallGlyphWidths, pal::TextDim, Shade(pal::TextDim, 0.7), pal::Ink},
+    {"Font_medium_active", SmallFrameWidth, 22, 20, 1, &SmallGlyphWidths, pal::FlameYellow, pal::FlameOrange, pal::Ink},
+    {"Font_big", BigFrameWidth, 30, 27, 3, &BigGlyphWidths, pal::FlameWhite, pal::FlameOrange, pal::Ink},
 };
 
 // "@" only ever stands for an apostrophe in the game's texts ("TO WORLD@S").
-std::string CharacterOfGlyph(int index) { return index == 17 ? std::string("'") : std::string(1, char(47 + index)); }
+std::string CharacterOfGlyph(int index) { return index == 17 ? std::string("\u2019") : std::string(1, char(47 + index)); }
 
 TCanvas DrawGlyph(const TFontStyle& style, int index)
 {
     TCanvas frame(style.FrameWidth, style.FrameHeight, pal::Key);
-    TInkMask ink = RenderInk(CharacterOfGlyph(index), style.PixelSize);
-    TInkBounds b = BoundsOf(ink);
     const int width = (*style.Widths)[index];
+    // Every glyph is fitted to the same free space on its left, so the gap to the glyph
+    // before it is the same everywhere: its ink spans from the margin to the box end.
     const int room = width - style.LeftMargin - 2;  // ink columns left once the outline is added
-    int inkWidth = b.Right - b.Left + 1;
-    if (inkWidth > room) {
-        // Too wide for its box: squeeze the glyph rather than let it spill.
+    // A mark far narrower than its box (the apostrophe) is cut from a larger size first,
+    // so that widening it keeps its shape instead of flattening it into a dash.
+    int size = style.PixelSize;
+    TInkMask ink = RenderInk(CharacterOfGlyph(index), size);
+    TInkBounds b = BoundsOf(ink);
+    while (2 * (b.Right - b.Left + 1) < room) {
+        size += 2;
+        ink = RenderInk(CharacterOfGlyph(index), size);
+        b = BoundsOf(ink);
+    }
+    const int inkWidth = b.Right - b.Left + 1;
+    if (inkWidth != room) {
         TInkMask cropped;
         cropped.Width = inkWidth;
         cropped.Height = ink.Height;
@@ -53,13 +62,13 @@ TCanvas DrawGlyph(const TFontStyle& style, int index)
                 cropped.On[size_t(y) * inkWidth + x] = ink.At(b.Left + x, y);
         ink = SquashToWidth(cropped, room);
         b = BoundsOf(ink);
-        inkWidth = b.Right - b.Left + 1;
     }
     // Rightmost ink one column short of the box end: the outline lands on the last column.
     const int x = (width - 2) - b.Right;
     const int capTop = CapTopRow(style.PixelSize), base = BaselineRow(style.PixelSize);
-    const int y = 1 - capTop;
-    DrawInk(frame, ink, x, y, style.Top, style.Bottom, capTop, base, style.Outline, 1);
+    // A mark cut from a larger size starts at the capitals' top, in their colours.
+    const int top = size == style.PixelSize ? capTop : b.Top;
+    DrawInk(frame, ink, x, 1 - top, style.Top, style.Bottom, top, top + base - capTop, style.Outline, 1);
     // Nothing may stand right of the box; a clipped outline would move the edge.
     for (int yy = 0; yy < frame.Height(); ++yy)
         for (int xx = width; xx < frame.Width(); ++xx)
