@@ -330,3 +330,35 @@ TEST(BuiltPictures, TheAtGlyphIsAnApostrophe)
         EXPECT_LE(lowest - highest, p.Image.Height / 2) << name;
     }
 }
+
+// The hero's patterns: every walking frame is a pose of its own, and nothing is cut off at
+// the top (the helmet's flame has room for its tip and the outline above it).
+TEST(BuiltPictures, HeroWalkFramesDifferAndKeepTheirTopRowForTheOutline)
+{
+    for (const char* name : {"PlayerLeft", "PlayerRight", "PlayerLeftGun", "PlayerRightGun", "PlayerLeftEngine",
+                             "PlayerRightEngine"}) {
+        SCOPED_TRACE(name);
+        const TLoaded& p = Images1().at(name);
+        std::vector<std::vector<uint32_t>> frames;
+        // The outline colour: the first drawn pixel from the left, halfway down.
+        uint32_t outline = p.Record.ColourKey;
+        for (int x = 0; x < p.PatternW && outline == p.Record.ColourKey; ++x) outline = PixelAt(p.Image, x, p.PatternH / 2);
+        for (int i = 0; i < int(p.Record.PatternCount); ++i) {
+            const auto [ox, oy] = PatternOrigin(p, i);
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < p.PatternH; ++y)
+                for (int x = 0; x < p.PatternW; ++x) pixels.push_back(PixelAt(p.Image, ox + x, oy + y));
+            // Row 0 may hold only outline, with the drawing right below it.
+            for (int x = 0; x < p.PatternW; ++x) {
+                const uint32_t c = pixels[size_t(x)];
+                if (c == p.Record.ColourKey)
+                    continue;
+                EXPECT_EQ(c, outline) << "pattern " << i << " column " << x;
+                EXPECT_NE(pixels[size_t(p.PatternW + x)], p.Record.ColourKey) << "pattern " << i << " column " << x;
+            }
+            for (size_t j = 0; j < frames.size(); ++j) EXPECT_NE(frames[j], pixels) << "patterns " << j << " and " << i;
+            frames.push_back(std::move(pixels));
+        }
+        EXPECT_EQ(frames.size(), 8u);
+    }
+}

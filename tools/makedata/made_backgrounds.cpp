@@ -146,16 +146,17 @@ TCanvas PolarAurora()
     TCanvas c(W, H, pal::NightTop);
     c.VerticalGradient(0, 0, W, H, Mix(pal::NightTop, pal::Black, 0.3), Mix(pal::TealDark, pal::NightTop, 0.3));
     ScatterStars(c, 61, 260, 420);
-    // Aurora curtains: vertical streaks along a few waving bands.
+    // Aurora curtains along a few waving bands, fading downwards, with broad rays (tens of
+    // pixels wide, so that they stay smooth when the picture is scaled).
     for (int band = 0; band < 3; ++band) {
         const TColour col = band == 1 ? pal::Energo : (band == 0 ? pal::SlimeLight : pal::VioletLight);
-        for (int x = 0; x < W; x += 2) {
+        for (int x = 0; x < W; ++x) {
             const double top = 90 + band * 55 + 40 * std::sin(x * 0.008 + band * 1.7) + 14 * std::sin(x * 0.031 + band);
             const double len = 50 + 30 * std::sin(x * 0.02 + band * 2.1);
+            const double rays = 0.3 + 0.1 * std::sin(x * 0.09 + band * 2.9) + 0.05 * std::sin(x * 0.23 + band);
             for (int y = int(top); y < top + len; ++y) {
                 const double t = (y - top) / len;
-                c.Put(x, y, Mix(c.Get(x, y), col, (1 - t) * 0.45));
-                c.Put(x + 1, y, Mix(c.Get(x + 1, y), col, (1 - t) * 0.3));
+                c.Put(x, y, Mix(c.Get(x, y), col, (1 - t) * rays));
             }
         }
     }

@@ -1,5 +1,6 @@
 // The menu screens: the shared background with the title, the buttons of every screen,
 // the options and high-score panels, the pointer and the text cursor.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,10 +104,17 @@ TCanvas DrawHighScoreTable()
     DrawLabel(c, "NO", 15, 55 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim, pal::Ink, 2);
     DrawLabel(c, "NAME", 15, 190 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim, pal::Ink, 2);
     DrawLabel(c, "SCORE", 15, 466 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim, pal::Ink, 2);
-    for (int i = 1; i <= 10; ++i) {
+    // Every other row a step lighter than the panel's gradient behind it, so the stripes
+    // keep the same contrast from the top of the table to the bottom.
+    for (int i = 1; i <= 10; i += 2) {
         const int y = 200 + 24 * i - TableY - 1;
-        if (i % 2)
-            c.FillRect(24, y, 700, 24, Mix(pal::Panel, pal::PanelDeep, 0.6));
+        for (int yy = y; yy < y + 24; ++yy)
+            for (int xx = 24; xx < 724; ++xx) {
+                const TColour b = c.Get(xx, yy);
+                if (b != pal::Key)
+                    c.Put(xx, yy, TColour{uint8_t(std::min(255, b.R + 20)), uint8_t(std::min(255, b.G + 20)),
+                                          uint8_t(std::min(255, b.B + 24))});
+            }
     }
     // Medals for the first three places, left of the ranks.
     const TColour medals[3] = {pal::Gold, pal::Silver, pal::Bronze};
@@ -154,10 +162,16 @@ TCanvas DrawMainMenuBackground()
     c.VerticalGradient(0, 0, 800, 470, pal::NightTop, pal::NightLow);
     c.VerticalGradient(0, 470, 800, 130, pal::NightLow, pal::Ember);
     ScatterStars(c, 7, 260, 460);
-    // Moon.
-    c.FillCircle(650, 250, 46, Mix(pal::NightLow, pal::Cream, 0.25));
-    c.FillCircle(650, 250, 40, pal::Cream);
-    c.FillCircle(668, 236, 36, Mix(pal::NightTop, pal::NightLow, 0.6));
+    // A crescent moon: only the lit part and its glow are drawn, so the sky shows through
+    // where the shadowed side is, without a disc of its own colour.
+    for (int y = 200; y < 300; ++y)
+        for (int x = 600; x < 700; ++x) {
+            const double moon = std::hypot(x + 0.5 - 650, y + 0.5 - 250), shadow = std::hypot(x + 0.5 - 668, y + 0.5 - 236);
+            if (moon < 40 && shadow >= 36)
+                c.Put(x, y, pal::Cream);
+            else if (moon < 46 && shadow >= 30)
+                c.Put(x, y, Mix(c.Get(x, y), pal::Cream, 0.25));
+        }
     // Far hills and a town whose windows glow like embers.
     std::vector<TPoint> hills{{0, 600}, {0, 480}};
     for (int x = 0; x <= 800; x += 20)

@@ -40,17 +40,21 @@ TCanvas DrawHero(double phase, EGear gear)
 
     // Back leg and arm, in shadow.
     const double legA = swing * 28, armA = -swing * 30;
-    auto leg = [&](double angle, TColour trouser, TColour boot) {
+    // Which way the front leg swings: forward (+1) to back (-1). A leg swinging forward
+    // trails its foot, so the way out and the way back are different poses.
+    const double towards = std::cos(phase * 2 * Pi);
+    auto leg = [&](double angle, double forward, TColour trouser, TColour boot) {
         const double a = angle * Pi / 180.0;
         const double kx = hipX + std::sin(a) * 11, ky = hipY + std::cos(a) * 11;
-        const double shin = angle > 0 ? angle * 0.3 : angle * 1.2;  // the back foot lifts
+        // The back foot lifts, and a leg on its way forward bends at the knee.
+        const double shin = (angle > 0 ? angle * 0.3 : angle * 1.2) - 16 * std::max(0.0, forward);
         const double sa = shin * Pi / 180.0;
         const double fx = kx + std::sin(sa) * 11, fy = std::min(80.0, ky + std::cos(sa) * 11);
         c.Line(hipX, hipY, kx, ky, 9, trouser);
         c.Line(kx, ky, fx, fy, 8, trouser);
         c.FillRoundRect(int(fx - 5), int(fy - 1), 13, 6, 2, boot);
     };
-    leg(-legA, pal::HeroPantsDark, Shade(pal::Boot, 0.7));
+    leg(-legA, -towards, pal::HeroPantsDark, Shade(pal::Boot, 0.7));
     if (gear != EGear::Gun)
         Limb(c, MidX - 2, 38 - bob, armA + 8, 18, 7, pal::HeroRedDark);
 
@@ -59,7 +63,7 @@ TCanvas DrawHero(double phase, EGear gear)
     c.FillRect(int(MidX - 11), int(50 - bob), 22, 4, pal::FlameYellow);
     c.FillRect(int(MidX - 12), int(56 - bob), 24, 5, pal::HeroPants);
     c.FillRect(int(MidX - 10), int(36 - bob), 3, 12, Shade(pal::HeroRed, 1.25));
-    leg(legA, pal::HeroPants, pal::Boot);
+    leg(legA, towards, pal::HeroPants, pal::Boot);
 
     // Head under a round helmet, eye and nose to the right.
     const double hy = 24 - bob;
@@ -73,9 +77,10 @@ TCanvas DrawHero(double phase, EGear gear)
     c.FillEllipse(MidX, hy - 8, 12.5, 6, pal::HeroHelmet);
     c.FillRect(int(MidX - 14), int(hy - 3), 31, 3, pal::HeroHelmetDark);  // brim
     c.FillEllipse(MidX - 4, hy - 10, 4, 2, Shade(pal::HeroHelmet, 1.4));
-    // The wick on top of the helmet and its little flame, flickering with the walk.
-    c.FillRect(int(MidX), int(hy - 17), 2, 4, pal::Cream);
-    DrawFlame(c, MidX + 1, hy - 14, 7, 11 + (phase < 0.5 ? 1 : 0), phase);
+    // The wick on top of the helmet and its little flame, flickering with the walk. Even
+    // at the top of a step its tip stays below the first row, which holds its outline.
+    c.FillRect(int(MidX), int(hy - 16), 2, 4, pal::Cream);
+    DrawFlame(c, MidX + 1, hy - 13, 6.5, 7 + (phase < 0.5 ? 1 : 0), phase);
 
     if (gear == EGear::Gun) {
         // Both hands on the blaster; its muzzle at the right edge, level with the row
