@@ -153,7 +153,7 @@ TCanvas PolarAurora()
         for (int x = 0; x < W; ++x) {
             const double top = 90 + band * 55 + 40 * std::sin(x * 0.008 + band * 1.7) + 14 * std::sin(x * 0.031 + band);
             const double len = 50 + 30 * std::sin(x * 0.02 + band * 2.1);
-            const double rays = 0.3 + 0.1 * std::sin(x * 0.09 + band * 2.9) + 0.05 * std::sin(x * 0.23 + band);
+            const double rays = 0.36 + 0.1 * std::sin(x * 0.09 + band * 2.9) + 0.05 * std::sin(x * 0.23 + band);
             for (int y = int(top); y < top + len; ++y) {
                 const double t = (y - top) / len;
                 c.Put(x, y, Mix(c.Get(x, y), col, (1 - t) * rays));

@@ -162,14 +162,14 @@ TCanvas DrawMainMenuBackground()
     c.VerticalGradient(0, 0, 800, 470, pal::NightTop, pal::NightLow);
     c.VerticalGradient(0, 470, 800, 130, pal::NightLow, pal::Ember);
     ScatterStars(c, 7, 260, 460);
-    // A crescent moon: only the lit part and its glow are drawn, so the sky shows through
-    // where the shadowed side is, without a disc of its own colour.
+    // A crescent moon with a glow round its lit rim. Its shadowed side is the sky itself
+    // (without the stars behind it), not a disc of a colour of its own.
     for (int y = 200; y < 300; ++y)
         for (int x = 600; x < 700; ++x) {
             const double moon = std::hypot(x + 0.5 - 650, y + 0.5 - 250), shadow = std::hypot(x + 0.5 - 668, y + 0.5 - 236);
-            if (moon < 40 && shadow >= 36)
-                c.Put(x, y, pal::Cream);
-            else if (moon < 46 && shadow >= 30)
+            if (moon < 40)
+                c.Put(x, y, shadow >= 36 ? pal::Cream : Mix(pal::NightTop, pal::NightLow, y / 469.0));
+            else if (moon < 46 && shadow >= 36)
                 c.Put(x, y, Mix(c.Get(x, y), pal::Cream, 0.25));
         }
     // Far hills and a town whose windows glow like embers.
