@@ -17,13 +17,14 @@ struct TFontStyle {
     int FrameWidth;
     int FrameHeight;
     int PixelSize;
-    int LeftMargin;  // columns kept free at the frame's left edge
+    int LeftMargin;  // columns kept free at the frame's left edge, the same for every glyph
     const std::array<int, GlyphCount>* Widths;
     TColour Top, Bottom, Outline;
 };
 
-// The big font's pen steps two pixels short of each width, so its glyphs keep two free
-// columns on the left; the others step by the full width and may use the whole box.
+// The margin is the gap between two letters: the pen steps by the full width for the small
+// and medium fonts, and two pixels short of it for the big one, whose first two columns
+// therefore lie under the letter before. The small font's HUD digits get a little more air.
 const TFontStyle FontStyles[] = {
     {"Font_small", SmallFrameWidth, 20, 17, 2, &SmallGlyphWidths, pal::White, pal::Cream, pal::Ink},
     {"Font_medium_inactive", SmallFrameWidth, 22, 20, 1, &SmallGlyphWidths, pal::TextDim, Shade(pal::TextDim, 0.7), pal::Ink},
