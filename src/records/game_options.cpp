@@ -4,6 +4,8 @@ namespace records {
 
 TGameOptions GameOptions;
 
+void ResetGameOptionsGlobals() { GameOptions = TGameOptions{}; }
+
 bool IntToBool(std::int32_t N) {
     return N != 0;
 }

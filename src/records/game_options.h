@@ -14,6 +14,9 @@ struct TGameOptions {
 
 extern TGameOptions GameOptions;
 
+// Every option off and no free text, as before the options file is read.
+void ResetGameOptionsGlobals();
+
 bool IntToBool(std::int32_t N);
 std::int32_t BoolToInt(bool B);
 

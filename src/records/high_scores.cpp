@@ -5,8 +5,21 @@
 
 namespace records {
 
-THighScore HighScores[SpareEntry + 1];
-std::string HighScoreCheck;
+namespace {
+
+struct THighScoresState {
+    THighScore HighScores[SpareEntry + 1] = {};
+    std::string HighScoreCheck;
+};
+
+THighScoresState State;
+
+} // namespace
+
+THighScore (&HighScores)[SpareEntry + 1] = State.HighScores;
+std::string& HighScoreCheck = State.HighScoreCheck;
+
+void ResetHighScoresGlobals() { State = THighScoresState{}; }
 
 void SwapHighScores(int I, int J) {
     std::swap(HighScores[I], HighScores[J]);

@@ -16,10 +16,10 @@ struct THighScore {
 // so HighScores[i] reads the same as the game's own numbering.
 constexpr int TableEntries = 10;
 constexpr int SpareEntry = 11;
-extern THighScore HighScores[SpareEntry + 1];
+extern THighScore (&HighScores)[SpareEntry + 1];
 
 // The check string as read from the options file at start-up.
-extern std::string HighScoreCheck;
+extern std::string& HighScoreCheck;
 
 // The check string starts as this many fill characters, and each step folds
 // in a byte as ((C + D) mod CheckModulus) + CheckAddend. With 224 and 32 every
@@ -34,5 +34,8 @@ void ResetHighScores();
 char MixCheckChar(char C, char D);
 std::string HighScoreCheckString();
 bool HighScoresValid();
+
+// Empties the table and the check string, as before anything is read.
+void ResetHighScoresGlobals();
 
 }  // namespace records

@@ -7,13 +7,9 @@
 namespace records {
 
 void ResetRecordsGlobals() {
-    for (THighScore& entry : HighScores) {
-        entry = THighScore{};
-    }
-    HighScoreCheck.clear();
-    GameOptions = TGameOptions{};
-    SaveFolder = "Data/Save";
-    RenameFile = DefaultRenameFile;
+    ResetHighScoresGlobals();
+    ResetGameOptionsGlobals();
+    ResetSaveFilesGlobals();
 }
 
 }  // namespace records

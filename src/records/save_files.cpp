@@ -11,15 +11,18 @@
 
 namespace records {
 
-std::string SaveFolder = "Data/Save";
-
 int DefaultRenameFile(const char* From, const char* To) {
     return std::rename(From, To);
 }
 
-TRenameFile RenameFile = DefaultRenameFile;
-
 namespace {
+
+struct TSaveFilesState {
+    std::string SaveFolder = "Data/Save";
+    TRenameFile RenameFile = DefaultRenameFile;
+};
+
+TSaveFilesState State;
 
 const char* const LineEnd = "\r\n";
 
@@ -51,6 +54,11 @@ void ReplaceFile(const std::string& Path, const std::string& Content) {
 }
 
 }  // namespace
+
+std::string& SaveFolder = State.SaveFolder;
+TRenameFile& RenameFile = State.RenameFile;
+
+void ResetSaveFilesGlobals() { State = TSaveFilesState{}; }
 
 void LoadHighScores() {
     TTextReader reader(HighScoresPath());

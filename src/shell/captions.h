@@ -31,8 +31,10 @@ public:
 };
 
 // The one text cursor, while a text entry exists.
-extern TCursorCaption* TextCursor;
+extern TCursorCaption*& TextCursor;
 
 int RoundHalfEven(double v);
+
+void ResetCaptionsGlobals();
 
 } // namespace shell

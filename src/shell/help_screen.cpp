@@ -5,11 +5,16 @@
 
 namespace shell {
 
-int32_t HelpPage = 0;
-TCaption* HelpPageCaption = nullptr;
 const char* const HelpPageNames[4] = {"", "Help1", "Help2", "Help3"};
 
 namespace {
+
+struct THelpScreenState {
+    int32_t HelpPage = 0;
+    TCaption* HelpPageCaption = nullptr;
+};
+
+THelpScreenState State;
 
 constexpr int32_t PageCount = 3;
 
@@ -22,6 +27,9 @@ constexpr TMenuButtonSpec HelpButtons[] = {
 void ShowHelpPage() { HelpPageCaption->SetImage(HelpPageNames[HelpPage]); }
 
 } // namespace
+
+int32_t& HelpPage = State.HelpPage;
+TCaption*& HelpPageCaption = State.HelpPageCaption;
 
 void ShowHelp() {
     BeginMenuSetUp(scHelp, 3, heiNext);
@@ -50,9 +58,6 @@ void NextHelpPage() {
     ShowHelpPage();
 }
 
-void ResetHelpScreenGlobals() {
-    HelpPage = 0;
-    HelpPageCaption = nullptr;
-}
+void ResetHelpScreenGlobals() { State = THelpScreenState{}; }
 
 } // namespace shell

@@ -10,9 +10,13 @@
 
 namespace shell {
 
-TCaption* HighScoreTitle = nullptr;
-
 namespace {
+
+struct THighScoreScreenState {
+    TCaption* HighScoreTitle = nullptr;
+};
+
+THighScoreScreenState State;
 
 // Here the highlighted button shows the "_Active" picture.
 constexpr TMenuButtonSpec HighScoreButtons[] = {
@@ -26,6 +30,8 @@ constexpr int32_t FirstRowY = 200, RowStep = 24;
 constexpr uint8_t TableFont = 2;
 
 } // namespace
+
+TCaption*& HighScoreTitle = State.HighScoreTitle;
 
 void ShowHighScores() {
     StartMenuMusicOnce();
@@ -54,6 +60,6 @@ void DrawHighScoreTable() {
     }
 }
 
-void ResetHighScoreScreenGlobals() { HighScoreTitle = nullptr; }
+void ResetHighScoreScreenGlobals() { State = THighScoreScreenState{}; }
 
 } // namespace shell

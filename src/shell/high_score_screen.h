@@ -4,7 +4,7 @@
 
 namespace shell {
 
-extern TCaption* HighScoreTitle;
+extern TCaption*& HighScoreTitle;
 
 enum THighScoreItem { hiClear = 1, hiView, hiBack };
 

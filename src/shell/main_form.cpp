@@ -22,7 +22,6 @@
 namespace shell {
 
 TMForm* MForm = nullptr;
-uint8_t CurrentScreen = 0;
 
 namespace {
 

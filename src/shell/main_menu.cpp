@@ -7,10 +7,15 @@
 
 namespace shell {
 
-TCaption* MenuPointer = nullptr;
 const int32_t PointerY[7] = {0, 191, 239, 289, 336, 382, 432};
 
 namespace {
+
+struct TMainMenuState {
+    TCaption* MenuPointer = nullptr;
+};
+
+TMainMenuState State;
 
 constexpr double PointerX = 224;
 
@@ -25,6 +30,8 @@ constexpr TMenuButtonSpec MainMenuButtons[] = {
 };
 
 } // namespace
+
+TCaption*& MenuPointer = State.MenuPointer;
 
 void StartMenuMusicOnce() {
     if (MenuMusicStarted) return;
@@ -60,6 +67,6 @@ void CloseMainMenu() {
     RemoveMenuButtons();
 }
 
-void ResetMainMenuGlobals() { MenuPointer = nullptr; }
+void ResetMainMenuGlobals() { State = TMainMenuState{}; }
 
 } // namespace shell

@@ -6,16 +6,30 @@
 
 namespace shell {
 
-TMenuButton* MenuButtons[MaxMenuButtons + 1] = {};
-int32_t MenuButtonCount = 0;
-int32_t MenuSelected = 0;
-bool MouseMoved = false;
-int32_t MouseX = 0, MouseY = 0;
-TBackground* ScreenBackground = nullptr;
-
 namespace {
+
 constexpr int ButtonZ = 7;
-}
+
+struct TMenuState {
+    TMenuButton* MenuButtons[MaxMenuButtons + 1] = {};
+    int32_t MenuButtonCount = 0;
+    int32_t MenuSelected = 0;
+    bool MouseMoved = false;
+    int32_t MouseX = 0, MouseY = 0;
+    TBackground* ScreenBackground = nullptr;
+};
+
+TMenuState State;
+
+} // namespace
+
+TMenuButton* (&MenuButtons)[MaxMenuButtons + 1] = State.MenuButtons;
+int32_t& MenuButtonCount = State.MenuButtonCount;
+int32_t& MenuSelected = State.MenuSelected;
+bool& MouseMoved = State.MouseMoved;
+int32_t& MouseX = State.MouseX;
+int32_t& MouseY = State.MouseY;
+TBackground*& ScreenBackground = State.ScreenBackground;
 
 TMenuButton::TMenuButton(const std::string& highlightImage, const std::string& normalImage, int32_t highlightFrame,
                          int32_t normalFrame, int32_t x, int32_t y)
@@ -117,13 +131,6 @@ void RemoveMenuButtons() {
     }
 }
 
-void ResetMenuGlobals() {
-    for (TMenuButton*& b : MenuButtons) b = nullptr;
-    MenuButtonCount = 0;
-    MenuSelected = 0;
-    MouseMoved = false;
-    MouseX = MouseY = 0;
-    ScreenBackground = nullptr;
-}
+void ResetMenuGlobals() { State = TMenuState{}; }
 
 } // namespace shell

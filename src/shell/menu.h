@@ -24,12 +24,12 @@ public:
 
 constexpr int MaxMenuButtons = 6;
 
-extern TMenuButton* MenuButtons[MaxMenuButtons + 1];   // 1-based
-extern int32_t MenuButtonCount;
-extern int32_t MenuSelected;
-extern bool MouseMoved;
-extern int32_t MouseX, MouseY;
-extern TBackground* ScreenBackground;
+extern TMenuButton* (&MenuButtons)[MaxMenuButtons + 1]; // 1-based
+extern int32_t& MenuButtonCount;
+extern int32_t& MenuSelected;
+extern bool& MouseMoved;
+extern int32_t &MouseX, &MouseY;
+extern TBackground*& ScreenBackground;
 
 // One row of a menu screen's button table.
 struct TMenuButtonSpec {

@@ -4,12 +4,16 @@
 
 namespace world {
 
-uint8_t GameDialog = 0;
-bool GameRunning = false;
-shell::TCaption* GameDialogWindow = nullptr;
-int32_t GameDialogTimer = 0;
-
 namespace {
+
+struct TGameDialogState {
+    uint8_t GameDialog = gdNone;
+    bool GameRunning = false;
+    shell::TCaption* GameDialogWindow = nullptr;
+    int32_t GameDialogTimer = 0;
+};
+
+TGameDialogState State;
 
 struct TDialogSpec {
     const char* Sound;    // nullptr: silent
@@ -33,6 +37,11 @@ constexpr int DialogZ = 7;
 constexpr double NameCursorX = 290, NameCursorY = 300;
 
 } // namespace
+
+uint8_t& GameDialog = State.GameDialog;
+bool& GameRunning = State.GameRunning;
+shell::TCaption*& GameDialogWindow = State.GameDialogWindow;
+int32_t& GameDialogTimer = State.GameDialogTimer;
 
 void ShowGameDialog(uint8_t kind) {
     if (kind < gdLevelIntro || kind > gdSendQuery) return;
@@ -59,11 +68,6 @@ void CloseGameDialog() {
     GameRunning = true;
 }
 
-void ResetGameDialogGlobals() {
-    GameDialog = 0;
-    GameRunning = false;
-    GameDialogWindow = nullptr;
-    GameDialogTimer = 0;
-}
+void ResetGameDialogGlobals() { State = TGameDialogState{}; }
 
 } // namespace world
