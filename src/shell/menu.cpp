@@ -126,9 +126,7 @@ void MenuFrame(int lagCount, void (*drawTexts)()) {
 void MenuTick(int lagCount) { MenuFrame(lagCount, nullptr); }
 
 void RemoveMenuButtons() {
-    for (int i = 1; i <= MenuButtonCount && i <= MaxMenuButtons; ++i) {
-        if (MenuButtons[i]) MenuButtons[i]->MarkDead();
-    }
+    for (TMenuButton*& b : MenuButtons) ReleaseSprite(b);
 }
 
 void ResetMenuGlobals() { State = TMenuState{}; }

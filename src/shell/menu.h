@@ -51,11 +51,8 @@ void MenuTick(int lagCount);
 // The frame of a menu screen, with the screen's texts drawn over its sprites.
 void MenuFrame(int lagCount, void (*drawTexts)());
 void RemoveMenuButtons();
-// Destroys a sprite at once and clears the reference to it.
-template <class T> void DestroySprite(T*& sprite) {
-    delete sprite;
-    sprite = nullptr;
-}
+using platform::DestroySprite;
+using platform::ReleaseSprite;
 
 void ResetMenuGlobals();
 

@@ -62,8 +62,8 @@ void ShowGameDialog(uint8_t kind) {
 }
 
 void CloseGameDialog() {
-    if (GameDialogWindow) GameDialogWindow->MarkDead();
-    if (GameDialog == gdNameEntry && shell::TextCursor) shell::TextCursor->MarkDead();
+    platform::ReleaseSprite(GameDialogWindow);
+    if (GameDialog == gdNameEntry) platform::ReleaseSprite(shell::TextCursor);
     GameDialog = gdNone;
     GameRunning = true;
 }
