@@ -50,7 +50,6 @@ void LoadResources() {
 
 TMForm::TMForm(const platform::TBackend& backend)
     : backend_(backend), application_(*this, *backend.System, MDXTimer, MDXInput) {
-    MForm = this;
     MDXDraw.SetDisplay(backend_.Display);
     MDXSpriteEngine.SetSurface(&MDXDraw.Surface());
     MDXWaveList.SetDevice(backend_.Audio);
@@ -58,6 +57,8 @@ TMForm::TMForm(const platform::TBackend& backend)
     MDXTimer.Interval = 30;
     // The surface opens itself with the window, before start-up runs.
     MDXDraw.Initialize(false);
+    // Only a window that exists is the one instance: a failed open leaves nothing behind.
+    MForm = this;
 }
 
 TMForm::~TMForm() {

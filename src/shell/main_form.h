@@ -47,7 +47,7 @@ private:
     bool startedUp_ = false;
 };
 
-// The one instance, set while a TMForm exists.
+// The one instance, set once its window exists and while it does.
 extern TMForm* MForm;
 
 } // namespace shell
