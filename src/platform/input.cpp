@@ -1,6 +1,6 @@
 #include "platform/input.h"
 
-#include "platform/application.h"
+#include "platform/keys.h"
 
 namespace platform {
 

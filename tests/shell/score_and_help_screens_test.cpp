@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/application.h"
+#include "platform/keys.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
 #include "shell/audio.h"
