@@ -18,7 +18,7 @@ THelpScreenState State;
 
 constexpr int32_t PageCount = 3;
 
-constexpr TMenuButtonSpec HelpButtons[] = {
+constexpr TMenuButtonLayout HelpButtons[] = {
     {"Help_PreviousButton_Active", "Help_PreviousButton_Inactive", 1, 1, 48, 448},
     {"Help_NextButton_Active", "Help_NextButton_Inactive", 1, 1, 486, 447},
     {"Help_BackButton_Active", "Help_BackButton_Inactive", 1, 1, 237, 495},

@@ -19,7 +19,7 @@ struct THighScoreScreenState {
 THighScoreScreenState State;
 
 // Here the highlighted button shows the "_Active" picture.
-constexpr TMenuButtonSpec HighScoreButtons[] = {
+constexpr TMenuButtonLayout HighScoreButtons[] = {
     {"ClearButton_Active", "ClearButton_Inactive", 1, 1, 47, 470},
     {"ViewButton_Active", "ViewButton_Inactive", 1, 1, 354, 471},
     {"BackButton_Active", "BackButton_Inactive", 1, 1, 237, 515},

@@ -20,7 +20,7 @@ TMainMenuState State;
 constexpr double PointerX = 224;
 
 // On the main menu the highlighted button shows the "_Inactive" picture.
-constexpr TMenuButtonSpec MainMenuButtons[] = {
+constexpr TMenuButtonLayout MainMenuButtons[] = {
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 0, 0, 270, 190},
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 1, 1, 270, 238},
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 2, 2, 270, 286},

@@ -69,9 +69,9 @@ void BeginMenuSetUp(uint8_t screen, int32_t buttonCount, int32_t selected) {
     for (TMenuButton*& b : MenuButtons) b = nullptr;
 }
 
-void CreateMenuButtons(const TMenuButtonSpec* specs, int count) {
+void CreateMenuButtons(const TMenuButtonLayout* buttons, int count) {
     for (int i = 0; i < count; ++i) {
-        const TMenuButtonSpec& s = specs[i];
+        const TMenuButtonLayout& s = buttons[i];
         MenuButtons[i + 1] = new TMenuButton(s.HighlightImage, s.NormalImage, s.HighlightFrame, s.NormalFrame, s.X, s.Y);
     }
 }

@@ -31,8 +31,8 @@ extern bool& MouseMoved;
 extern int32_t &MouseX, &MouseY;
 extern TBackground*& ScreenBackground;
 
-// One row of a menu screen's button table.
-struct TMenuButtonSpec {
+// A button of a menu screen: its pictures and frames, normal and highlighted, and its place.
+struct TMenuButtonLayout {
     const char* HighlightImage;
     const char* NormalImage;
     int32_t HighlightFrame, NormalFrame, X, Y;
@@ -41,7 +41,7 @@ struct TMenuButtonSpec {
 // Starts a menu screen's set-up: the selection and the mouse hand-over.
 void BeginMenuSetUp(uint8_t screen, int32_t buttonCount, int32_t selected);
 // Creates MenuButtons 1..count from a table.
-void CreateMenuButtons(const TMenuButtonSpec* specs, int count);
+void CreateMenuButtons(const TMenuButtonLayout* buttons, int count);
 
 void SelectPreviousButton();
 void SelectNextButton();

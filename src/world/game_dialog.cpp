@@ -15,14 +15,15 @@ struct TGameDialogState {
 
 TGameDialogState State;
 
-struct TDialogSpec {
+// What opening a dialog of one kind does: its sound, its window and place, its timer.
+struct TDialogOpening {
     const char* Sound;    // nullptr: silent
     const char* Window;
     double X, Y;
     int32_t Timer;        // 0: no timer
 };
 
-constexpr TDialogSpec Dialogs[8] = {
+constexpr TDialogOpening Dialogs[8] = {
     {nullptr, nullptr, 0, 0, 0},
     {nullptr, "WindowSmall", 292, 242, 2000},
     {nullptr, "WindowSmall", 292, 242, 0},
@@ -46,7 +47,7 @@ int32_t& GameDialogTimer = State.GameDialogTimer;
 void ShowGameDialog(uint8_t kind) {
     if (kind < gdLevelIntro || kind > gdSendQuery) return;
     if (GameDialog != gdNone) CloseGameDialog();
-    const TDialogSpec& d = Dialogs[kind];
+    const TDialogOpening& d = Dialogs[kind];
     if (d.Sound) shell::PlaySoundEffect(d.Sound, false);
     GameDialogWindow = new shell::TCaption(d.Window, d.X, d.Y);
     if (d.Timer) GameDialogTimer = d.Timer;

@@ -16,13 +16,14 @@ namespace {
 
 constexpr uint32_t Key = 0xFF00FF;
 
-struct TSpec {
+// A test picture: its name and the size and count of its patterns.
+struct TTestPicture {
     const char* Name;
     int PatternWidth, PatternHeight, Patterns;
 };
 
 // Sizes are small but keep the proportions the menus rely on.
-const TSpec Images1Specs[] = {
+const TTestPicture Images1Pictures[] = {
     {"MainMenuBackground", 64, 48, 1},
     {"BombPointer", 30, 30, 1},
     {"MainMenuButtons_Active", 260, 40, 5},
@@ -54,7 +55,7 @@ const TSpec Images1Specs[] = {
 
 const char* const FontNames[4] = {"Font_small", "Font_medium_inactive", "Font_medium_active", "Font_big"};
 
-platform::TPictureRecord Solid(const TSpec& s, int n) {
+platform::TPictureRecord Solid(const TTestPicture& s, int n) {
     platform::TRgbImage img;
     const int cols = s.Patterns;
     img.Width = s.PatternWidth * cols;
@@ -118,7 +119,7 @@ uint16_t GlyphColour(int font, int glyph) {
 
 uint16_t PictureColour(const std::string& name, int pattern) {
     int n = 1;
-    for (const TSpec& s : Images1Specs) {
+    for (const TTestPicture& s : Images1Pictures) {
         if (name == s.Name) break;
         ++n;
     }
@@ -140,7 +141,7 @@ std::vector<uint8_t> TinyWave() {
 std::vector<platform::TPictureRecord> TestImages1() {
     std::vector<platform::TPictureRecord> out;
     int n = 1;
-    for (const TSpec& s : Images1Specs) out.push_back(Solid(s, n++));
+    for (const TTestPicture& s : Images1Pictures) out.push_back(Solid(s, n++));
     for (int f = 0; f < 4; ++f) out.push_back(Font(f));
     return out;
 }
@@ -149,7 +150,7 @@ std::vector<platform::TPictureRecord> TestImages2() {
     std::vector<platform::TPictureRecord> out;
     const char* names[] = {"Background1", "Background2", "Background3", "Background4", "Background5"};
     int n = 40;
-    for (const char* name : names) out.push_back(Solid(TSpec{name, 80, 60, 1}, n++));
+    for (const char* name : names) out.push_back(Solid(TTestPicture{name, 80, 60, 1}, n++));
     return out;
 }
 
