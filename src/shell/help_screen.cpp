@@ -23,6 +23,7 @@ constexpr TMenuButtonLayout HelpButtons[] = {
     {"Help_NextButton_Active", "Help_NextButton_Inactive", 1, 1, 486, 447},
     {"Help_BackButton_Active", "Help_BackButton_Inactive", 1, 1, 237, 495},
 };
+constexpr TMenuScreen HelpMenu = MenuScreen(scHelp, HelpButtons);
 
 void ShowHelpPage() { HelpPageCaption->SetImage(HelpPageNames[HelpPage]); }
 
@@ -32,20 +33,17 @@ int32_t& HelpPage = State.HelpPage;
 TCaption*& HelpPageCaption = State.HelpPageCaption;
 
 void ShowHelp() {
-    BeginMenuSetUp(scHelp, 3, heiNext);
-    ScreenBackground = new TBackground("MainMenuBackground", 1);
-    HelpPage = 1;
-    HelpPageCaption = new TCaption(HelpPageNames[HelpPage], 26, 126);
-    CreateMenuButtons(HelpButtons, 3);
+    SetUpMenu(HelpMenu, heiNext, [] {
+        HelpPage = 1;
+        HelpPageCaption = new TCaption(HelpPageNames[HelpPage], 26, 126);
+    });
 }
 
 void HelpTick(int lagCount) { MenuTick(lagCount); }
 
 void CloseHelp() {
-    CurrentScreen = scNone;
-    DestroySprite(ScreenBackground);
     DestroySprite(HelpPageCaption);
-    RemoveMenuButtons();
+    TearDownMenu();
 }
 
 void PreviousHelpPage() {

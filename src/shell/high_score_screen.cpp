@@ -24,6 +24,7 @@ constexpr TMenuButtonLayout HighScoreButtons[] = {
     {"ViewButton_Active", "ViewButton_Inactive", 1, 1, 354, 471},
     {"BackButton_Active", "BackButton_Inactive", 1, 1, 237, 515},
 };
+constexpr TMenuScreen HighScoreMenu = MenuScreen(scHighScores, HighScoreButtons);
 
 constexpr int32_t RankX = 55, NameX = 190, ScoreX = 466;
 constexpr int32_t FirstRowY = 200, RowStep = 24;
@@ -35,19 +36,14 @@ TCaption*& HighScoreTitle = State.HighScoreTitle;
 
 void ShowHighScores() {
     StartMenuMusicOnce();
-    BeginMenuSetUp(scHighScores, 3, hiBack);
-    ScreenBackground = new TBackground("MainMenuBackground", 1);
-    HighScoreTitle = new TCaption("HighScoreTable", 26, 126);
-    CreateMenuButtons(HighScoreButtons, 3);
+    SetUpMenu(HighScoreMenu, hiBack, [] { HighScoreTitle = new TCaption("HighScoreTable", 26, 126); });
 }
 
 void HighScoresTick(int lagCount) { MenuFrame(lagCount, DrawHighScoreTable); }
 
 void CloseHighScores() {
-    CurrentScreen = scNone;
-    DestroySprite(ScreenBackground);
     DestroySprite(HighScoreTitle);
-    RemoveMenuButtons();
+    TearDownMenu();
 }
 
 void DrawHighScoreTable() {

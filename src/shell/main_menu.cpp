@@ -28,6 +28,7 @@ constexpr TMenuButtonLayout MainMenuButtons[] = {
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 4, 4, 270, 382},
     {"MainMenu_Exit_Inactive", "MainMenu_Exit_Active", 0, 0, 270, 429},
 };
+constexpr TMenuScreen MainMenu = MenuScreen(scMainMenu, MainMenuButtons);
 
 } // namespace
 
@@ -42,17 +43,16 @@ void StartMenuMusicOnce() {
 
 void ShowMainMenu(int32_t selected) {
     StartMenuMusicOnce();
-    BeginMenuSetUp(scMainMenu, 6, selected);
-    ScreenBackground = new TBackground("MainMenuBackground", 1);
-    MenuPointer = new TCaption("BombPointer", PointerX, PointerY[1]);
-    MenuPointer->Visible = false;
-    CreateMenuButtons(MainMenuButtons, 6);
+    SetUpMenu(MainMenu, selected, [] {
+        MenuPointer = new TCaption("BombPointer", PointerX, PointerY[1]);
+        MenuPointer->Visible = false;
+    });
 }
 
 void MainMenuTick(int lagCount) {
     MenuTick(lagCount);
     if (!MenuPointer) return;
-    if (MenuSelected > 0 && MenuSelected <= 6) {
+    if (MenuSelected > 0 && MenuSelected <= MainMenu.ButtonCount) {
         MenuPointer->Y = PointerY[MenuSelected];
         MenuPointer->Visible = true;
     } else {
@@ -61,10 +61,8 @@ void MainMenuTick(int lagCount) {
 }
 
 void CloseMainMenu() {
-    CurrentScreen = scNone;
-    DestroySprite(ScreenBackground);
     DestroySprite(MenuPointer);
-    RemoveMenuButtons();
+    TearDownMenu();
 }
 
 void ResetMainMenuGlobals() { State = TMainMenuState{}; }

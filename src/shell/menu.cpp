@@ -59,21 +59,27 @@ void TMenuButton::ShowNormal() {
     Frame = NormalFrame;
 }
 
-void BeginMenuSetUp(uint8_t screen, int32_t buttonCount, int32_t selected) {
-    CurrentScreen = screen;
-    MenuButtonCount = buttonCount;
+void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)()) {
+    CurrentScreen = menu.Screen;
+    MenuButtonCount = menu.ButtonCount;
     MenuSelected = selected;
     MouseMoved = false;
-    // The previous screen's buttons are already marked dead and the engine frees them;
-    // forget them so a set-up cut short never leaves a stale entry in use.
+    // The previous screen's buttons are released already; a screen entered without
+    // leaving one must not keep its stale entries either.
     for (TMenuButton*& b : MenuButtons) b = nullptr;
+    ScreenBackground = new TBackground("MainMenuBackground", 1);
+    if (addCaptions) addCaptions();
+    for (int i = 0; i < menu.ButtonCount; ++i) {
+        const TMenuButtonLayout& b = menu.Buttons[i];
+        MenuButtons[i + 1] = new TMenuButton(b.HighlightImage, b.NormalImage, b.HighlightFrame,
+                                             b.NormalFrame, b.X, b.Y);
+    }
 }
 
-void CreateMenuButtons(const TMenuButtonLayout* buttons, int count) {
-    for (int i = 0; i < count; ++i) {
-        const TMenuButtonLayout& s = buttons[i];
-        MenuButtons[i + 1] = new TMenuButton(s.HighlightImage, s.NormalImage, s.HighlightFrame, s.NormalFrame, s.X, s.Y);
-    }
+void TearDownMenu() {
+    CurrentScreen = scNone;
+    DestroySprite(ScreenBackground);
+    RemoveMenuButtons();
 }
 
 void SelectPreviousButton() {

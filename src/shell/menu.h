@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,10 +39,25 @@ struct TMenuButtonLayout {
     int32_t HighlightFrame, NormalFrame, X, Y;
 };
 
-// Starts a menu screen's set-up: the selection and the mouse hand-over.
-void BeginMenuSetUp(uint8_t screen, int32_t buttonCount, int32_t selected);
-// Creates MenuButtons 1..count from a table.
-void CreateMenuButtons(const TMenuButtonLayout* buttons, int count);
+// A menu screen: which screen it is and its buttons, in their order.
+struct TMenuScreen {
+    uint8_t Screen;
+    const TMenuButtonLayout* Buttons;
+    int32_t ButtonCount;
+};
+
+template <size_t N>
+constexpr TMenuScreen MenuScreen(uint8_t screen, const TMenuButtonLayout (&buttons)[N]) {
+    static_assert(N >= 1 && N <= MaxMenuButtons, "a menu screen has 1 to MaxMenuButtons buttons");
+    return TMenuScreen{screen, buttons, static_cast<int32_t>(N)};
+}
+
+// Sets a menu screen up: the selection and the mouse hand-over, the menu background, the
+// screen's own captions (made by addCaptions; none when it is null), then MenuButtons 1..n.
+void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)());
+// Takes the screen down again: no screen, the background destroyed, the buttons released.
+// The screen's own captions are its own to destroy.
+void TearDownMenu();
 
 void SelectPreviousButton();
 void SelectNextButton();
