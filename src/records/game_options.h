@@ -17,7 +17,7 @@ extern TGameOptions GameOptions;
 // Every option off and no free text, as before the options file is read.
 void ResetGameOptionsGlobals();
 
-bool IntToBool(std::int32_t N);
-std::int32_t BoolToInt(bool B);
+bool IntToBool(std::int32_t n);
+std::int32_t BoolToInt(bool b);
 
 }  // namespace records

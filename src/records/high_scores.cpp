@@ -21,8 +21,8 @@ std::string& HighScoreCheck = State.HighScoreCheck;
 
 void ResetHighScoresGlobals() { State = THighScoresState{}; }
 
-void SwapHighScores(int I, int J) {
-    std::swap(HighScores[I], HighScores[J]);
+void SwapHighScores(int i, int j) {
+    std::swap(HighScores[i], HighScores[j]);
 }
 
 // A plain bubble sort on purpose: equal scores are never swapped, so a new
@@ -45,8 +45,8 @@ void ResetHighScores() {
     }
 }
 
-char MixCheckChar(char C, char D) {
-    const unsigned sum = static_cast<unsigned char>(C) + static_cast<unsigned char>(D);
+char MixCheckChar(char c, char d) {
+    const unsigned sum = static_cast<unsigned char>(c) + static_cast<unsigned char>(d);
     return static_cast<char>(sum % CheckModulus + CheckAddend);
 }
 

@@ -11,8 +11,8 @@
 
 namespace records {
 
-int DefaultRenameFile(const char* From, const char* To) {
-    return std::rename(From, To);
+int DefaultRenameFile(const char* from, const char* to) {
+    return std::rename(from, to);
 }
 
 namespace {
@@ -34,21 +34,21 @@ std::string OptionsPath() {
     return SaveFolder + "/options";
 }
 
-// Writes Content next to Path first and only then moves it over Path, so a
+// Writes content next to path first and only then moves it over path, so a
 // crash or a full disk half-way leaves the old file whole. Any failure just
 // drops the new text: the save files are never worth a message. The folder is
 // never created; without it the first open fails and nothing happens.
-void ReplaceFile(const std::string& Path, const std::string& Content) {
-    const std::string temp = Path + ".tmp";
+void ReplaceFile(const std::string& path, const std::string& content) {
+    const std::string temp = path + ".tmp";
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (file == nullptr) {
         return;
     }
-    bool written = std::fwrite(Content.data(), 1, Content.size(), file) == Content.size();
+    bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
     written = std::fflush(file) == 0 && written;
     written = fsync(fileno(file)) == 0 && written;
     written = std::fclose(file) == 0 && written;
-    if (!written || RenameFile(temp.c_str(), Path.c_str()) != 0) {
+    if (!written || RenameFile(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
     }
 }

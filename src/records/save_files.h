@@ -10,8 +10,8 @@ extern std::string& SaveFolder;
 
 // The last step of a save moves the finished temporary file over the old one.
 // Tests swap it to play a save that is cut off before that step.
-using TRenameFile = int (*)(const char* From, const char* To);
-int DefaultRenameFile(const char* From, const char* To);
+using TRenameFile = int (*)(const char* from, const char* to);
+int DefaultRenameFile(const char* from, const char* to);
 extern TRenameFile& RenameFile;
 
 void LoadHighScores();
