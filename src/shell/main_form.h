@@ -1,3 +1,4 @@
+// The main and only window and its components.
 #pragma once
 #include <cstdint>
 
@@ -49,5 +50,9 @@ private:
 
 // The one instance, set once its window exists and while it does.
 extern TMForm* MForm;
+
+// Loads both picture lists and the sound list from Data/Res; a missing or damaged file
+// raises an error that names it.
+void LoadResources();
 
 } // namespace shell
