@@ -1,3 +1,4 @@
+// The application object and the main window's handlers as the back ends call them.
 #pragma once
 #include <cstdint>
 #include <functional>

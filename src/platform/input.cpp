@@ -1,3 +1,4 @@
+// The input states, from the keys and the first joystick.
 #include "platform/input.h"
 
 #include "platform/keys.h"

@@ -1,3 +1,4 @@
+// The sprite engine and its image and background sprites.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,4 @@
+// The options the options file keeps.
 #include "records/game_options.h"
 
 namespace records {

@@ -1,3 +1,4 @@
+// The options the options file keeps: full screen, music, sound and the free text.
 #pragma once
 
 #include <cstdint>

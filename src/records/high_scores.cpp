@@ -1,3 +1,4 @@
+// The high-score table: sorting, its start values and its check string.
 #include "records/high_scores.h"
 
 #include <algorithm>

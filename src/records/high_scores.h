@@ -1,3 +1,4 @@
+// The high-score table and the check string that guards it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The records' reset.
 #include "records/records_globals.h"
 
 #include "records/game_options.h"

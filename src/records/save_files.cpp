@@ -1,3 +1,4 @@
+// The save files "hs" and "options": read line by line, replaced whole.
 #include "records/save_files.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The save files "hs" and "options".
 #pragma once
 
 #include <string>

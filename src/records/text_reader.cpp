@@ -1,3 +1,4 @@
+// Line by line reading of the save files.
 #include "records/text_reader.h"
 
 #include <cstdio>

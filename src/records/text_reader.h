@@ -1,3 +1,4 @@
+// Line by line reading of the save files.
 #pragma once
 
 #include <cstdint>

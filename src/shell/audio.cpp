@@ -1,3 +1,4 @@
+// Sound effects and the menu and game songs.
 #include "shell/audio.h"
 
 #include "records/game_options.h"

@@ -1,3 +1,4 @@
+// Sound effects and the menu and game songs.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// Backgrounds, captions and the blinking text cursor.
 #include "shell/captions.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Backgrounds, captions and the blinking text cursor of the screens.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Text in the bitmap fonts: glyph advances, drawing and the cursor's place.
 #include "shell/font_text.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Text in the game's four bitmap fonts.
 #pragma once
 #include <array>
 #include <cstdint>

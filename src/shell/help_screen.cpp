@@ -1,3 +1,4 @@
+// The help screen: three pages and their buttons.
 #include "shell/help_screen.h"
 
 #include "shell/menu.h"

@@ -1,3 +1,4 @@
+// The help screen.
 #pragma once
 #include <cstdint>
 

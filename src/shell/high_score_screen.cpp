@@ -1,3 +1,4 @@
+// The high-score screen: the table and its buttons.
 #include "shell/high_score_screen.h"
 
 #include <string>

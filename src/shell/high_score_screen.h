@@ -1,3 +1,4 @@
+// The high-score screen.
 #pragma once
 
 #include "shell/captions.h"

@@ -1,3 +1,4 @@
+// The flags the game reads, from the input states once a tick.
 #include "shell/input_flags.h"
 
 #include "shell/main_form.h"

@@ -1,3 +1,4 @@
+// The flags the game reads, set once a tick from the input states.
 #pragma once
 #include <cstdint>
 

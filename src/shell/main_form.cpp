@@ -1,3 +1,4 @@
+// The main window: start-up, the tick of each screen, close and system commands.
 #include "shell/main_form.h"
 
 #include <cstdlib>

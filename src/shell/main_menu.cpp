@@ -1,3 +1,4 @@
+// The main menu: six buttons and the pointer.
 #include "shell/main_menu.h"
 
 #include "shell/audio.h"

@@ -1,3 +1,4 @@
+// The main menu.
 #pragma once
 #include <cstdint>
 

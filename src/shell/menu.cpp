@@ -1,3 +1,4 @@
+// What every menu screen shares: buttons, selection, mouse and the frame.
 #include "shell/menu.h"
 
 #include "shell/audio.h"

@@ -1,3 +1,4 @@
+// What every menu screen shares: buttons, selection, mouse and the frame.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The game's one pseudo-random generator.
 #include "shell/random.h"
 
 #include <random>

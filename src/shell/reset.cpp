@@ -1,3 +1,4 @@
+// The reset of every module.
 #include "shell/reset.h"
 
 #include "records/records_globals.h"

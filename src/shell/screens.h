@@ -1,3 +1,4 @@
+// Which screen's tick runs.
 #pragma once
 #include <cstdint>
 

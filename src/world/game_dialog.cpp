@@ -1,3 +1,4 @@
+// The dialogs over the playfield: opening, closing, their windows.
 #include "world/game_dialog.h"
 
 #include "shell/audio.h"

@@ -1,3 +1,4 @@
+// The dialogs over the playfield.
 #pragma once
 #include <cstdint>
 

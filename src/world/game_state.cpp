@@ -1,3 +1,4 @@
+// The running game's score and the player's name.
 #include "world/game_state.h"
 
 namespace world {

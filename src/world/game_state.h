@@ -1,3 +1,4 @@
+// The running game's score and the player's name.
 #pragma once
 #include <cstdint>
 #include <string>
