@@ -1,10 +1,6 @@
+// The game fixture: test pictures and sounds, and the whole game on the headless machine.
 #include "support/game_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/png_codec.h"
 #include "platform/surface.h"
@@ -161,46 +157,9 @@ std::vector<platform::TSoundRecord> TestSounds() {
     return out;
 }
 
-TScratchFolder::TScratchFolder() {
-    char templ[] = "/tmp/pyrewick-test-XXXXXX";
-    const char* made = mkdtemp(templ);
-    if (!made) throw std::runtime_error("cannot make a scratch folder");
-    path_ = made;
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) oldCwd_ = cwd;
-    if (chdir(path_.c_str()) != 0) throw std::runtime_error("cannot enter the scratch folder");
-}
-
-TScratchFolder::~TScratchFolder() {
-    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) {
-        // Nothing more to do: the next test changes folder again.
-    }
-    const std::string cmd = "rm -rf '" + path_ + "'";
-    if (std::system(cmd.c_str()) != 0) {
-        // A scratch folder left in /tmp harms no later test.
-    }
-}
-
-std::string TScratchFolder::Read(const std::string& relative) const {
-    std::ifstream in(path_ + "/" + relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void TScratchFolder::Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream out(path_ + "/" + relative, std::ios::binary);
-    out << bytes;
-}
-
-bool TScratchFolder::Exists(const std::string& relative) const {
-    struct stat st;
-    return ::stat((path_ + "/" + relative).c_str(), &st) == 0;
-}
-
 void GameTest::SetUp() {
     shell::ResetAllGlobals();
-    folder = std::make_unique<TScratchFolder>();
+    folder = std::make_unique<TScratchFolder>(TScratchFolder::Entered);
 }
 
 void GameTest::TearDown() {
@@ -210,9 +169,8 @@ void GameTest::TearDown() {
 }
 
 void GameTest::WriteDataFiles() {
-    mkdir("Data", 0755);
-    mkdir("Data/Res", 0755);
-    mkdir("Data/Save", 0755);
+    folder->MakeFolder("Data/Res");
+    folder->MakeFolder("Data/Save");
     platform::WritePictureList("Data/Res/Images1.dxg", TestImages1());
     platform::WritePictureList("Data/Res/Images2.dxg", TestImages2());
     platform::WriteSoundList("Data/Res/Sounds.dxw", TestSounds());
