@@ -1,3 +1,4 @@
+// The program: makes the SDL machine and the main window, then runs the loop.
 #include <cstdio>
 #include <exception>
 

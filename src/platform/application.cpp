@@ -1,3 +1,4 @@
+// The application object: every handler and tick under the default error handler.
 #include "platform/application.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The application object and the main window's handlers as the back ends call them.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -5,19 +6,10 @@
 
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/timer.h"
 
 namespace platform {
-
-// Shift state of a key or mouse event.
-enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8 };
-using TShiftState = uint8_t;
-
-// Virtual-key codes the game uses (Windows' numbering).
-namespace vk {
-constexpr uint16_t Back = 8, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
-                   Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
-}
 
 constexpr uint32_t SC_MAXIMIZE = 0xF030;
 

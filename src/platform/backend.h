@@ -1,3 +1,4 @@
+// The machine as the game sees it: display, sound, music, input and system together.
 #pragma once
 #include "platform/devices.h"
 

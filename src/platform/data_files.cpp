@@ -1,3 +1,4 @@
+// Reading and writing the picture and sound lists, every length and offset checked.
 #include "platform/data_files.h"
 
 #include <cstdio>

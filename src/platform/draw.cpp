@@ -1,3 +1,4 @@
+// The drawing surface: presenting the back buffer on the display.
 #include "platform/draw.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The drawing surface: the 800x600 RGB565 back buffer and the display it goes to.
 #pragma once
 #include "platform/devices.h"
 #include "platform/surface.h"

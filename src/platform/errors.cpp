@@ -1,3 +1,4 @@
+// The fixed error texts' substitution.
 #include "platform/errors.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The error the application's default handler shows to the player.
 #pragma once
 #include <stdexcept>
 #include <string>

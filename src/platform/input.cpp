@@ -1,6 +1,7 @@
+// The input states, from the keys and the first joystick.
 #include "platform/input.h"
 
-#include "platform/application.h"
+#include "platform/keys.h"
 
 namespace platform {
 

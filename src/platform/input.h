@@ -1,3 +1,4 @@
+// The game's 36 input states, refreshed once a tick.
 #pragma once
 #include "platform/devices.h"
 

@@ -1,3 +1,4 @@
+// Named pictures: conversion to RGB565 at load and drawing of their patterns.
 #include "platform/pictures.h"
 
 #include <algorithm>

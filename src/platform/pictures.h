@@ -1,3 +1,4 @@
+// Named pictures cut into patterns, and the lists that hold them.
 #pragma once
 #include <cstdint>
 #include <memory>

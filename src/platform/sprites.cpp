@@ -1,3 +1,4 @@
+// The sprite engine: moving, drawing and freeing the sprites it owns.
 #include "platform/sprites.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The sprite engine and its image and background sprites.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -108,5 +109,20 @@ private:
     bool clearing_ = false;
     bool moving_ = false;
 };
+
+// Marks a holder's sprite dead for the engine's next sweep and clears the holder, so that
+// nothing reads the sprite once the sweep has freed it. A cleared holder is left alone.
+template <class T>
+void ReleaseSprite(T*& sprite) {
+    if (sprite) sprite->MarkDead();
+    sprite = nullptr;
+}
+
+// Destroys a holder's sprite at once and clears the holder.
+template <class T>
+void DestroySprite(T*& sprite) {
+    delete sprite;
+    sprite = nullptr;
+}
 
 } // namespace platform

@@ -1,3 +1,4 @@
+// RGB565 pictures in memory.
 #include "platform/surface.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// RGB565 pictures in memory; the back buffer is one.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The 30 ms clock: due ticks, lag counts and the measured rate.
 #include "platform/timer.h"
 
 #include <cmath>

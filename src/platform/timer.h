@@ -1,3 +1,4 @@
+// The 30 ms clock that drives the game's tick.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,4 @@
+// Named sounds: loading them into the audio device and playing them.
 #include "platform/waves.h"
 
 #include "platform/errors.h"

@@ -1,3 +1,4 @@
+// Named sounds and the list that holds them.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// The options the options file keeps: full screen, music, sound and the free text.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,10 @@ struct TGameOptions {
 
 extern TGameOptions GameOptions;
 
-bool IntToBool(std::int32_t N);
-std::int32_t BoolToInt(bool B);
+// Every option off and no free text, as before the options file is read.
+void ResetGameOptionsGlobals();
+
+bool IntToBool(std::int32_t n);
+std::int32_t BoolToInt(bool b);
 
 }  // namespace records

@@ -1,3 +1,4 @@
+// The high-score table: sorting, its start values and its check string.
 #include "records/high_scores.h"
 
 #include <algorithm>
@@ -5,11 +6,24 @@
 
 namespace records {
 
-THighScore HighScores[SpareEntry + 1];
-std::string HighScoreCheck;
+namespace {
 
-void SwapHighScores(int I, int J) {
-    std::swap(HighScores[I], HighScores[J]);
+struct THighScoresState {
+    THighScore HighScores[SpareEntry + 1] = {};
+    std::string HighScoreCheck;
+};
+
+THighScoresState State;
+
+} // namespace
+
+THighScore (&HighScores)[SpareEntry + 1] = State.HighScores;
+std::string& HighScoreCheck = State.HighScoreCheck;
+
+void ResetHighScoresGlobals() { State = THighScoresState{}; }
+
+void SwapHighScores(int i, int j) {
+    std::swap(HighScores[i], HighScores[j]);
 }
 
 // A plain bubble sort on purpose: equal scores are never swapped, so a new
@@ -32,8 +46,8 @@ void ResetHighScores() {
     }
 }
 
-char MixCheckChar(char C, char D) {
-    const unsigned sum = static_cast<unsigned char>(C) + static_cast<unsigned char>(D);
+char MixCheckChar(char c, char d) {
+    const unsigned sum = static_cast<unsigned char>(c) + static_cast<unsigned char>(d);
     return static_cast<char>(sum % CheckModulus + CheckAddend);
 }
 

@@ -1,3 +1,4 @@
+// The records' reset.
 #include "records/records_globals.h"
 
 #include "records/game_options.h"
@@ -7,13 +8,9 @@
 namespace records {
 
 void ResetRecordsGlobals() {
-    for (THighScore& entry : HighScores) {
-        entry = THighScore{};
-    }
-    HighScoreCheck.clear();
-    GameOptions = TGameOptions{};
-    SaveFolder = "Data/Save";
-    RenameFile = DefaultRenameFile;
+    ResetHighScoresGlobals();
+    ResetGameOptionsGlobals();
+    ResetSaveFilesGlobals();
 }
 
 }  // namespace records

@@ -1,3 +1,4 @@
+// The records' reset, for tests.
 #pragma once
 
 namespace records {

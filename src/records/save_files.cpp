@@ -1,3 +1,4 @@
+// The save files "hs" and "options": read line by line, replaced whole.
 #include "records/save_files.h"
 
 #include <cstdio>
@@ -11,15 +12,18 @@
 
 namespace records {
 
-std::string SaveFolder = "Data/Save";
-
-int DefaultRenameFile(const char* From, const char* To) {
-    return std::rename(From, To);
+int DefaultRenameFile(const char* from, const char* to) {
+    return std::rename(from, to);
 }
 
-TRenameFile RenameFile = DefaultRenameFile;
-
 namespace {
+
+struct TSaveFilesState {
+    std::string SaveFolder = "Data/Save";
+    TRenameFile RenameFile = DefaultRenameFile;
+};
+
+TSaveFilesState State;
 
 const char* const LineEnd = "\r\n";
 
@@ -31,26 +35,31 @@ std::string OptionsPath() {
     return SaveFolder + "/options";
 }
 
-// Writes Content next to Path first and only then moves it over Path, so a
+// Writes content next to path first and only then moves it over path, so a
 // crash or a full disk half-way leaves the old file whole. Any failure just
 // drops the new text: the save files are never worth a message. The folder is
 // never created; without it the first open fails and nothing happens.
-void ReplaceFile(const std::string& Path, const std::string& Content) {
-    const std::string temp = Path + ".tmp";
+void ReplaceFile(const std::string& path, const std::string& content) {
+    const std::string temp = path + ".tmp";
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (file == nullptr) {
         return;
     }
-    bool written = std::fwrite(Content.data(), 1, Content.size(), file) == Content.size();
+    bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
     written = std::fflush(file) == 0 && written;
     written = fsync(fileno(file)) == 0 && written;
     written = std::fclose(file) == 0 && written;
-    if (!written || RenameFile(temp.c_str(), Path.c_str()) != 0) {
+    if (!written || RenameFile(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
     }
 }
 
 }  // namespace
+
+std::string& SaveFolder = State.SaveFolder;
+TRenameFile& RenameFile = State.RenameFile;
+
+void ResetSaveFilesGlobals() { State = TSaveFilesState{}; }
 
 void LoadHighScores() {
     TTextReader reader(HighScoresPath());

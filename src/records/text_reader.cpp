@@ -1,3 +1,4 @@
+// Line by line reading of the save files.
 #include "records/text_reader.h"
 
 #include <cstdio>
@@ -5,98 +6,98 @@
 
 namespace records {
 
-TTextReader::TTextReader(const std::string& Path) {
+TTextReader::TTextReader(const std::string& path) {
     // A plain FILE read: a path that opens but cannot be read (a folder, say)
     // just gives what was read so far, with no exception to stop the load.
-    std::FILE* file = std::fopen(Path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return;
     }
     char buffer[4096];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        Text.append(buffer, got);
+        text_.append(buffer, got);
     }
     std::fclose(file);
 }
 
 bool TTextReader::AtLineEnd() const {
-    if (Pos >= Text.size()) {
+    if (pos_ >= text_.size()) {
         return true;
     }
-    if (Text[Pos] == '\n') {
+    if (text_[pos_] == '\n') {
         return true;
     }
-    return Text[Pos] == '\r' && Pos + 1 < Text.size() && Text[Pos + 1] == '\n';
+    return text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n';
 }
 
 void TTextReader::SkipLineEnd() {
-    if (Pos < Text.size() && Text[Pos] == '\r') {
-        ++Pos;
+    if (pos_ < text_.size() && text_[pos_] == '\r') {
+        ++pos_;
     }
-    if (Pos < Text.size() && Text[Pos] == '\n') {
-        ++Pos;
+    if (pos_ < text_.size() && text_[pos_] == '\n') {
+        ++pos_;
     }
 }
 
 void TTextReader::SkipRestOfLine() {
     while (!AtLineEnd()) {
-        ++Pos;
+        ++pos_;
     }
     SkipLineEnd();
 }
 
 std::string TTextReader::ReadLine() {
-    const std::size_t start = Pos;
+    const std::size_t start = pos_;
     while (!AtLineEnd()) {
-        ++Pos;
+        ++pos_;
     }
-    std::string line = Text.substr(start, Pos - start);
+    std::string line = text_.substr(start, pos_ - start);
     SkipLineEnd();
     return line;
 }
 
 std::int32_t TTextReader::ReadNumberLine() {
-    while (Pos < Text.size()) {
-        if (Text[Pos] == ' ' || Text[Pos] == '\t') {
-            ++Pos;
+    while (pos_ < text_.size()) {
+        if (text_[pos_] == ' ' || text_[pos_] == '\t') {
+            ++pos_;
         } else if (AtLineEnd()) {
             SkipLineEnd();
         } else {
             break;
         }
     }
-    if (Pos >= Text.size()) {
+    if (pos_ >= text_.size()) {
         return 0;
     }
-    const std::size_t start = Pos;
-    while (!AtLineEnd() && Text[Pos] != ' ' && Text[Pos] != '\t') {
-        ++Pos;
+    const std::size_t start = pos_;
+    while (!AtLineEnd() && text_[pos_] != ' ' && text_[pos_] != '\t') {
+        ++pos_;
     }
-    const std::int32_t value = ParseNumber(Text.substr(start, Pos - start));
+    const std::int32_t value = ParseNumber(text_.substr(start, pos_ - start));
     SkipRestOfLine();
     return value;
 }
 
-std::int32_t ParseNumber(const std::string& Text) {
+std::int32_t ParseNumber(const std::string& text) {
     std::size_t i = 0;
     bool negative = false;
-    if (i < Text.size() && (Text[i] == '-' || Text[i] == '+')) {
-        negative = Text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
         ++i;
     }
-    if (i == Text.size()) {
+    if (i == text.size()) {
         return BadNumberValue;
     }
     // Accumulate the magnitude in 64 bits; -2147483648 must still fit.
     const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
                                         : std::numeric_limits<std::int32_t>::max();
     std::int64_t magnitude = 0;
-    for (; i < Text.size(); ++i) {
-        if (Text[i] < '0' || Text[i] > '9') {
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
             return BadNumberValue;
         }
-        magnitude = magnitude * 10 + (Text[i] - '0');
+        magnitude = magnitude * 10 + (text[i] - '0');
         if (magnitude > limit) {
             return BadNumberValue;
         }

@@ -1,3 +1,4 @@
+// Line by line reading of the save files.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace records {
 // cannot be opened reads as an empty one.
 class TTextReader {
 public:
-    explicit TTextReader(const std::string& Path);
+    explicit TTextReader(const std::string& path);
 
     // The whole next line, without its line end.
     std::string ReadLine();
@@ -24,8 +25,8 @@ private:
     void SkipLineEnd();
     void SkipRestOfLine();
 
-    std::string Text;
-    std::size_t Pos = 0;
+    std::string text_;
+    std::size_t pos_ = 0;
 };
 
 // A number line whose text is not a signed decimal 32-bit integer (only a
@@ -33,8 +34,8 @@ private:
 // so such a line behaves like no line at all and a flag reads as off.
 constexpr std::int32_t BadNumberValue = 0;
 
-// Parses the whole of Text as an optional "-" or "+" and decimal digits that
+// Parses the whole of text as an optional "-" or "+" and decimal digits that
 // fit in 32 bits; anything else gives BadNumberValue.
-std::int32_t ParseNumber(const std::string& Text);
+std::int32_t ParseNumber(const std::string& text);
 
 }  // namespace records

@@ -1,3 +1,4 @@
+// Sound effects and the menu and game songs.
 #include "shell/audio.h"
 
 #include "records/game_options.h"
@@ -6,8 +7,19 @@
 
 namespace shell {
 
-int32_t SongHandle = 0;
-bool MenuMusicStarted = false;
+namespace {
+
+struct TAudioState {
+    int32_t SongHandle = 0;
+    bool MenuMusicStarted = false;
+};
+
+TAudioState State;
+
+} // namespace
+
+int32_t& SongHandle = State.SongHandle;
+bool& MenuMusicStarted = State.MenuMusicStarted;
 
 const char* const MenuSongFile = "Data/Music/Menu.xm";
 const char* const GameSongFile = "Data/Music/Game.xm";
@@ -33,9 +45,6 @@ void StopMusic() {
     SongHandle = 0;
 }
 
-void ResetAudioGlobals() {
-    SongHandle = 0;
-    MenuMusicStarted = false;
-}
+void ResetAudioGlobals() { State = TAudioState{}; }
 
 } // namespace shell

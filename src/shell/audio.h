@@ -1,11 +1,12 @@
+// Sound effects and the menu and game songs.
 #pragma once
 #include <cstdint>
 #include <string>
 
 namespace shell {
 
-extern int32_t SongHandle;        // the loaded song, 0 none
-extern bool MenuMusicStarted;     // the menu music and cursor came on since start or the last game
+extern int32_t& SongHandle;    // the loaded song, 0 none
+extern bool& MenuMusicStarted; // the menu music and cursor came on since start or the last game
 
 extern const char* const MenuSongFile;
 extern const char* const GameSongFile;

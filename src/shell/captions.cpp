@@ -1,3 +1,4 @@
+// Backgrounds, captions and the blinking text cursor.
 #include "shell/captions.h"
 
 #include <cmath>
@@ -6,13 +7,22 @@
 
 namespace shell {
 
-TCursorCaption* TextCursor = nullptr;
-
 namespace {
+
+struct TCaptionsState {
+    TCursorCaption* TextCursor = nullptr;
+};
+
+TCaptionsState State;
+
 constexpr int BackgroundZ = 2, CaptionZ = 6;
 // How long the cursor stays shown or hidden.
 constexpr int32_t BlinkMs = 500;
 } // namespace
+
+TCursorCaption*& TextCursor = State.TextCursor;
+
+void ResetCaptionsGlobals() { State = TCaptionsState{}; }
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 

@@ -1,3 +1,4 @@
+// Backgrounds, captions and the blinking text cursor of the screens.
 #pragma once
 #include <string>
 
@@ -31,8 +32,10 @@ public:
 };
 
 // The one text cursor, while a text entry exists.
-extern TCursorCaption* TextCursor;
+extern TCursorCaption*& TextCursor;
 
 int RoundHalfEven(double v);
+
+void ResetCaptionsGlobals();
 
 } // namespace shell

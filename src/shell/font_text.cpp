@@ -1,3 +1,4 @@
+// Text in the bitmap fonts: glyph advances, drawing and the cursor's place.
 #include "shell/font_text.h"
 
 #include <cmath>
@@ -29,6 +30,18 @@ constexpr long double SpaceShare = 0.2L;
 // The big font's glyphs sit this part of the frame width closer together.
 constexpr long double BigTightening = 0.05L;
 
+struct TFontState {
+    uint8_t FontStyle = 0;
+    std::string FontImageName;
+    int32_t LastCharX = 0;
+    int32_t LastCharIndex = 0;
+    TGlyphTable SmallGlyphAdvances = StoredMediumEdges;
+    TGlyphTable MediumGlyphAdvances = StoredMediumEdges;
+    TGlyphTable BigGlyphAdvances = StoredBigEdges;
+};
+
+TFontState State;
+
 int32_t Truncate(long double v) { return static_cast<int32_t>(std::trunc(v)); }
 
 const TGlyphTable& AdvancesOf(uint8_t style) {
@@ -41,23 +54,15 @@ const TGlyphTable& AdvancesOf(uint8_t style) {
 
 } // namespace
 
-uint8_t FontStyle = 0;
-std::string FontImageName;
-int32_t LastCharX = 0;
-int32_t LastCharIndex = 0;
-TGlyphTable SmallGlyphAdvances = StoredMediumEdges;
-TGlyphTable MediumGlyphAdvances = StoredMediumEdges;
-TGlyphTable BigGlyphAdvances = StoredBigEdges;
+uint8_t& FontStyle = State.FontStyle;
+std::string& FontImageName = State.FontImageName;
+int32_t& LastCharX = State.LastCharX;
+int32_t& LastCharIndex = State.LastCharIndex;
+TGlyphTable& SmallGlyphAdvances = State.SmallGlyphAdvances;
+TGlyphTable& MediumGlyphAdvances = State.MediumGlyphAdvances;
+TGlyphTable& BigGlyphAdvances = State.BigGlyphAdvances;
 
-void ResetFontGlobals() {
-    FontStyle = 0;
-    FontImageName.clear();
-    LastCharX = 0;
-    LastCharIndex = 0;
-    SmallGlyphAdvances = StoredMediumEdges;
-    MediumGlyphAdvances = StoredMediumEdges;
-    BigGlyphAdvances = StoredBigEdges;
-}
+void ResetFontGlobals() { State = TFontState{}; }
 
 void SetFontStyle(uint8_t style) {
     if (style < 4) FontImageName = FontImageNames[style];

@@ -1,3 +1,4 @@
+// Text in the game's four bitmap fonts.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -7,16 +8,16 @@ namespace shell {
 
 constexpr int GlyphCount = 44;   // "/" to "Z"
 
-extern uint8_t FontStyle;        // 0 small, 1 medium inactive, 2 medium active, 3 big
-extern std::string FontImageName;
-extern int32_t LastCharX;        // pen X after the last character drawn
-extern int32_t LastCharIndex;    // its code minus 46; -14 for a space
+extern uint8_t& FontStyle;        // 0 small, 1 medium inactive, 2 medium active, 3 big
+extern std::string& FontImageName;
+extern int32_t& LastCharX;        // pen X after the last character drawn
+extern int32_t& LastCharIndex;    // its code minus 46; -14 for a space
 
 // Stored as each glyph's rightmost pixel in the font picture; advances after InitFontWidths.
 using TGlyphTable = std::array<int32_t, GlyphCount>;
-extern TGlyphTable SmallGlyphAdvances;
-extern TGlyphTable MediumGlyphAdvances;
-extern TGlyphTable BigGlyphAdvances;
+extern TGlyphTable& SmallGlyphAdvances;
+extern TGlyphTable& MediumGlyphAdvances;
+extern TGlyphTable& BigGlyphAdvances;
 
 void SetFontStyle(uint8_t style);
 void DrawFontText(const std::string& text, int32_t x, int32_t y);

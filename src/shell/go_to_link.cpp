@@ -1,3 +1,4 @@
+// Opening the link file at quit.
 #include "shell/go_to_link.h"
 
 #include "shell/main_form.h"

@@ -1,3 +1,4 @@
+// Opening the link file at quit.
 #pragma once
 
 namespace shell {

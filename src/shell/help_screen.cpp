@@ -1,3 +1,4 @@
+// The help screen: three pages and their buttons.
 #include "shell/help_screen.h"
 
 #include "shell/menu.h"
@@ -5,39 +6,45 @@
 
 namespace shell {
 
-int32_t HelpPage = 0;
-TCaption* HelpPageCaption = nullptr;
 const char* const HelpPageNames[4] = {"", "Help1", "Help2", "Help3"};
 
 namespace {
 
+struct THelpScreenState {
+    int32_t HelpPage = 0;
+    TCaption* HelpPageCaption = nullptr;
+};
+
+THelpScreenState State;
+
 constexpr int32_t PageCount = 3;
 
-constexpr TMenuButtonSpec HelpButtons[] = {
+constexpr TMenuButtonLayout HelpButtons[] = {
     {"Help_PreviousButton_Active", "Help_PreviousButton_Inactive", 1, 1, 48, 448},
     {"Help_NextButton_Active", "Help_NextButton_Inactive", 1, 1, 486, 447},
     {"Help_BackButton_Active", "Help_BackButton_Inactive", 1, 1, 237, 495},
 };
+constexpr TMenuScreen HelpMenu = MenuScreen(scHelp, HelpButtons);
 
 void ShowHelpPage() { HelpPageCaption->SetImage(HelpPageNames[HelpPage]); }
 
 } // namespace
 
+int32_t& HelpPage = State.HelpPage;
+TCaption*& HelpPageCaption = State.HelpPageCaption;
+
 void ShowHelp() {
-    BeginMenuSetUp(scHelp, 3, heiNext);
-    ScreenBackground = new TBackground("MainMenuBackground", 1);
-    HelpPage = 1;
-    HelpPageCaption = new TCaption(HelpPageNames[HelpPage], 26, 126);
-    CreateMenuButtons(HelpButtons, 3);
+    SetUpMenu(HelpMenu, heiNext, [] {
+        HelpPage = 1;
+        HelpPageCaption = new TCaption(HelpPageNames[HelpPage], 26, 126);
+    });
 }
 
 void HelpTick(int lagCount) { MenuTick(lagCount); }
 
 void CloseHelp() {
-    CurrentScreen = scNone;
-    DestroySprite(ScreenBackground);
     DestroySprite(HelpPageCaption);
-    RemoveMenuButtons();
+    TearDownMenu();
 }
 
 void PreviousHelpPage() {
@@ -50,9 +57,6 @@ void NextHelpPage() {
     ShowHelpPage();
 }
 
-void ResetHelpScreenGlobals() {
-    HelpPage = 0;
-    HelpPageCaption = nullptr;
-}
+void ResetHelpScreenGlobals() { State = THelpScreenState{}; }
 
 } // namespace shell

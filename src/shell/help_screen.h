@@ -1,3 +1,4 @@
+// The help screen.
 #pragma once
 #include <cstdint>
 
@@ -5,8 +6,8 @@
 
 namespace shell {
 
-extern int32_t HelpPage;
-extern TCaption* HelpPageCaption;
+extern int32_t& HelpPage;
+extern TCaption*& HelpPageCaption;
 extern const char* const HelpPageNames[4];   // 1-based
 
 enum THelpItem { heiPrevious = 1, heiNext, heiBack };

@@ -1,3 +1,4 @@
+// The high-score screen: the table and its buttons.
 #include "shell/high_score_screen.h"
 
 #include <string>
@@ -10,16 +11,21 @@
 
 namespace shell {
 
-TCaption* HighScoreTitle = nullptr;
-
 namespace {
 
+struct THighScoreScreenState {
+    TCaption* HighScoreTitle = nullptr;
+};
+
+THighScoreScreenState State;
+
 // Here the highlighted button shows the "_Active" picture.
-constexpr TMenuButtonSpec HighScoreButtons[] = {
+constexpr TMenuButtonLayout HighScoreButtons[] = {
     {"ClearButton_Active", "ClearButton_Inactive", 1, 1, 47, 470},
     {"ViewButton_Active", "ViewButton_Inactive", 1, 1, 354, 471},
     {"BackButton_Active", "BackButton_Inactive", 1, 1, 237, 515},
 };
+constexpr TMenuScreen HighScoreMenu = MenuScreen(scHighScores, HighScoreButtons);
 
 constexpr int32_t RankX = 55, NameX = 190, ScoreX = 466;
 constexpr int32_t FirstRowY = 200, RowStep = 24;
@@ -27,21 +33,18 @@ constexpr uint8_t TableFont = 2;
 
 } // namespace
 
+TCaption*& HighScoreTitle = State.HighScoreTitle;
+
 void ShowHighScores() {
     StartMenuMusicOnce();
-    BeginMenuSetUp(scHighScores, 3, hiBack);
-    ScreenBackground = new TBackground("MainMenuBackground", 1);
-    HighScoreTitle = new TCaption("HighScoreTable", 26, 126);
-    CreateMenuButtons(HighScoreButtons, 3);
+    SetUpMenu(HighScoreMenu, hiBack, [] { HighScoreTitle = new TCaption("HighScoreTable", 26, 126); });
 }
 
 void HighScoresTick(int lagCount) { MenuFrame(lagCount, DrawHighScoreTable); }
 
 void CloseHighScores() {
-    CurrentScreen = scNone;
-    DestroySprite(ScreenBackground);
     DestroySprite(HighScoreTitle);
-    RemoveMenuButtons();
+    TearDownMenu();
 }
 
 void DrawHighScoreTable() {
@@ -54,6 +57,6 @@ void DrawHighScoreTable() {
     }
 }
 
-void ResetHighScoreScreenGlobals() { HighScoreTitle = nullptr; }
+void ResetHighScoreScreenGlobals() { State = THighScoreScreenState{}; }
 
 } // namespace shell

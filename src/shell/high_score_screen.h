@@ -1,10 +1,11 @@
+// The high-score screen.
 #pragma once
 
 #include "shell/captions.h"
 
 namespace shell {
 
-extern TCaption* HighScoreTitle;
+extern TCaption*& HighScoreTitle;
 
 enum THighScoreItem { hiClear = 1, hiView, hiBack };
 

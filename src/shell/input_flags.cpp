@@ -1,24 +1,48 @@
+// The flags the game reads, from the input states once a tick.
 #include "shell/input_flags.h"
 
 #include "shell/main_form.h"
 
 namespace shell {
 
-bool UpHeld = false, LeftHeld = false, RightHeld = false;
-bool PausePressed = false, PauseHeld = false;
-bool EscPressed = false, EscHeld = false;
-bool FirePressed = false, FireHeld = false;
-uint8_t JumpPress = 0;
-bool UpWasHeld = false;
-bool JumpArmed = false;
-int32_t UpHoldTime = 0;
-bool CtrlFire = false, CtrlHeld = false;
-double SpeedDivisor = 0;
-
 namespace {
+
 // A press held longer than this is a long press.
 constexpr int32_t LongPressMs = 100;
-}
+
+struct TInputFlagsState {
+    bool UpHeld = false, LeftHeld = false, RightHeld = false;
+    bool PausePressed = false, PauseHeld = false;
+    bool EscPressed = false, EscHeld = false;
+    bool FirePressed = false, FireHeld = false;
+    uint8_t JumpPress = 0;
+    bool UpWasHeld = false;
+    bool JumpArmed = false;
+    int32_t UpHoldTime = 0;
+    bool CtrlFire = false, CtrlHeld = false;
+    double SpeedDivisor = 0;
+};
+
+TInputFlagsState State;
+
+} // namespace
+
+bool& UpHeld = State.UpHeld;
+bool& LeftHeld = State.LeftHeld;
+bool& RightHeld = State.RightHeld;
+bool& PausePressed = State.PausePressed;
+bool& PauseHeld = State.PauseHeld;
+bool& EscPressed = State.EscPressed;
+bool& EscHeld = State.EscHeld;
+bool& FirePressed = State.FirePressed;
+bool& FireHeld = State.FireHeld;
+uint8_t& JumpPress = State.JumpPress;
+bool& UpWasHeld = State.UpWasHeld;
+bool& JumpArmed = State.JumpArmed;
+int32_t& UpHoldTime = State.UpHoldTime;
+bool& CtrlFire = State.CtrlFire;
+bool& CtrlHeld = State.CtrlHeld;
+double& SpeedDivisor = State.SpeedDivisor;
 
 void PollInput() {
     const platform::TDXInput& input = MForm->MDXInput;
@@ -64,11 +88,6 @@ void UpdateSpeedDivisor() {
     SpeedDivisor = rate != 0 ? 1000.0 / rate : 1000.0 / MForm->MDXTimer.Interval;
 }
 
-void ResetInputFlagsGlobals() {
-    ResetInputState();
-    UpHeld = false;
-    JumpArmed = false;
-    SpeedDivisor = 0;
-}
+void ResetInputFlagsGlobals() { State = TInputFlagsState{}; }
 
 } // namespace shell

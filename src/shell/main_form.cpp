@@ -1,3 +1,4 @@
+// The main window: start-up, the tick of each screen, close and system commands.
 #include "shell/main_form.h"
 
 #include <cstdlib>
@@ -22,7 +23,6 @@
 namespace shell {
 
 TMForm* MForm = nullptr;
-uint8_t CurrentScreen = 0;
 
 namespace {
 
@@ -51,7 +51,6 @@ void LoadResources() {
 
 TMForm::TMForm(const platform::TBackend& backend)
     : backend_(backend), application_(*this, *backend.System, MDXTimer, MDXInput) {
-    MForm = this;
     MDXDraw.SetDisplay(backend_.Display);
     MDXSpriteEngine.SetSurface(&MDXDraw.Surface());
     MDXWaveList.SetDevice(backend_.Audio);
@@ -59,6 +58,8 @@ TMForm::TMForm(const platform::TBackend& backend)
     MDXTimer.Interval = 30;
     // The surface opens itself with the window, before start-up runs.
     MDXDraw.Initialize(false);
+    // Only a window that exists is the one instance: a failed open leaves nothing behind.
+    MForm = this;
 }
 
 TMForm::~TMForm() {

@@ -1,3 +1,4 @@
+// The main and only window and its components.
 #pragma once
 #include <cstdint>
 
@@ -47,7 +48,11 @@ private:
     bool startedUp_ = false;
 };
 
-// The one instance, set while a TMForm exists.
+// The one instance, set once its window exists and while it does.
 extern TMForm* MForm;
+
+// Loads both picture lists and the sound list from Data/Res; a missing or damaged file
+// raises an error that names it.
+void LoadResources();
 
 } // namespace shell

@@ -1,3 +1,4 @@
+// The main menu: six buttons and the pointer.
 #include "shell/main_menu.h"
 
 #include "shell/audio.h"
@@ -7,15 +8,20 @@
 
 namespace shell {
 
-TCaption* MenuPointer = nullptr;
 const int32_t PointerY[7] = {0, 191, 239, 289, 336, 382, 432};
 
 namespace {
 
+struct TMainMenuState {
+    TCaption* MenuPointer = nullptr;
+};
+
+TMainMenuState State;
+
 constexpr double PointerX = 224;
 
 // On the main menu the highlighted button shows the "_Inactive" picture.
-constexpr TMenuButtonSpec MainMenuButtons[] = {
+constexpr TMenuButtonLayout MainMenuButtons[] = {
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 0, 0, 270, 190},
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 1, 1, 270, 238},
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 2, 2, 270, 286},
@@ -23,8 +29,11 @@ constexpr TMenuButtonSpec MainMenuButtons[] = {
     {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 4, 4, 270, 382},
     {"MainMenu_Exit_Inactive", "MainMenu_Exit_Active", 0, 0, 270, 429},
 };
+constexpr TMenuScreen MainMenu = MenuScreen(scMainMenu, MainMenuButtons);
 
 } // namespace
+
+TCaption*& MenuPointer = State.MenuPointer;
 
 void StartMenuMusicOnce() {
     if (MenuMusicStarted) return;
@@ -35,17 +44,16 @@ void StartMenuMusicOnce() {
 
 void ShowMainMenu(int32_t selected) {
     StartMenuMusicOnce();
-    BeginMenuSetUp(scMainMenu, 6, selected);
-    ScreenBackground = new TBackground("MainMenuBackground", 1);
-    MenuPointer = new TCaption("BombPointer", PointerX, PointerY[1]);
-    MenuPointer->Visible = false;
-    CreateMenuButtons(MainMenuButtons, 6);
+    SetUpMenu(MainMenu, selected, [] {
+        MenuPointer = new TCaption("BombPointer", PointerX, PointerY[1]);
+        MenuPointer->Visible = false;
+    });
 }
 
 void MainMenuTick(int lagCount) {
     MenuTick(lagCount);
     if (!MenuPointer) return;
-    if (MenuSelected > 0 && MenuSelected <= 6) {
+    if (MenuSelected > 0 && MenuSelected <= MainMenu.ButtonCount) {
         MenuPointer->Y = PointerY[MenuSelected];
         MenuPointer->Visible = true;
     } else {
@@ -54,12 +62,10 @@ void MainMenuTick(int lagCount) {
 }
 
 void CloseMainMenu() {
-    CurrentScreen = scNone;
-    DestroySprite(ScreenBackground);
     DestroySprite(MenuPointer);
-    RemoveMenuButtons();
+    TearDownMenu();
 }
 
-void ResetMainMenuGlobals() { MenuPointer = nullptr; }
+void ResetMainMenuGlobals() { State = TMainMenuState{}; }
 
 } // namespace shell

@@ -1,3 +1,4 @@
+// The main menu.
 #pragma once
 #include <cstdint>
 
@@ -5,7 +6,7 @@
 
 namespace shell {
 
-extern TCaption* MenuPointer;
+extern TCaption*& MenuPointer;
 extern const int32_t PointerY[7];   // 1-based, by main-menu item
 
 // Main-menu items, in their order.

@@ -1,3 +1,4 @@
+// What every menu screen shares: buttons, selection, mouse and the frame.
 #include "shell/menu.h"
 
 #include "shell/audio.h"
@@ -6,16 +7,30 @@
 
 namespace shell {
 
-TMenuButton* MenuButtons[MaxMenuButtons + 1] = {};
-int32_t MenuButtonCount = 0;
-int32_t MenuSelected = 0;
-bool MouseMoved = false;
-int32_t MouseX = 0, MouseY = 0;
-TBackground* ScreenBackground = nullptr;
-
 namespace {
+
 constexpr int ButtonZ = 7;
-}
+
+struct TMenuState {
+    TMenuButton* MenuButtons[MaxMenuButtons + 1] = {};
+    int32_t MenuButtonCount = 0;
+    int32_t MenuSelected = 0;
+    bool MouseMoved = false;
+    int32_t MouseX = 0, MouseY = 0;
+    TBackground* ScreenBackground = nullptr;
+};
+
+TMenuState State;
+
+} // namespace
+
+TMenuButton* (&MenuButtons)[MaxMenuButtons + 1] = State.MenuButtons;
+int32_t& MenuButtonCount = State.MenuButtonCount;
+int32_t& MenuSelected = State.MenuSelected;
+bool& MouseMoved = State.MouseMoved;
+int32_t& MouseX = State.MouseX;
+int32_t& MouseY = State.MouseY;
+TBackground*& ScreenBackground = State.ScreenBackground;
 
 TMenuButton::TMenuButton(const std::string& highlightImage, const std::string& normalImage, int32_t highlightFrame,
                          int32_t normalFrame, int32_t x, int32_t y)
@@ -45,21 +60,27 @@ void TMenuButton::ShowNormal() {
     Frame = NormalFrame;
 }
 
-void BeginMenuSetUp(uint8_t screen, int32_t buttonCount, int32_t selected) {
-    CurrentScreen = screen;
-    MenuButtonCount = buttonCount;
+void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)()) {
+    CurrentScreen = menu.Screen;
+    MenuButtonCount = menu.ButtonCount;
     MenuSelected = selected;
     MouseMoved = false;
-    // The previous screen's buttons are already marked dead and the engine frees them;
-    // forget them so a set-up cut short never leaves a stale entry in use.
+    // The previous screen's buttons are released already; a screen entered without
+    // leaving one must not keep its stale entries either.
     for (TMenuButton*& b : MenuButtons) b = nullptr;
+    ScreenBackground = new TBackground("MainMenuBackground", 1);
+    if (addCaptions) addCaptions();
+    for (int i = 0; i < menu.ButtonCount; ++i) {
+        const TMenuButtonLayout& b = menu.Buttons[i];
+        MenuButtons[i + 1] = new TMenuButton(b.HighlightImage, b.NormalImage, b.HighlightFrame,
+                                             b.NormalFrame, b.X, b.Y);
+    }
 }
 
-void CreateMenuButtons(const TMenuButtonSpec* specs, int count) {
-    for (int i = 0; i < count; ++i) {
-        const TMenuButtonSpec& s = specs[i];
-        MenuButtons[i + 1] = new TMenuButton(s.HighlightImage, s.NormalImage, s.HighlightFrame, s.NormalFrame, s.X, s.Y);
-    }
+void TearDownMenu() {
+    CurrentScreen = scNone;
+    DestroySprite(ScreenBackground);
+    RemoveMenuButtons();
 }
 
 void SelectPreviousButton() {
@@ -112,18 +133,9 @@ void MenuFrame(int lagCount, void (*drawTexts)()) {
 void MenuTick(int lagCount) { MenuFrame(lagCount, nullptr); }
 
 void RemoveMenuButtons() {
-    for (int i = 1; i <= MenuButtonCount && i <= MaxMenuButtons; ++i) {
-        if (MenuButtons[i]) MenuButtons[i]->MarkDead();
-    }
+    for (TMenuButton*& b : MenuButtons) ReleaseSprite(b);
 }
 
-void ResetMenuGlobals() {
-    for (TMenuButton*& b : MenuButtons) b = nullptr;
-    MenuButtonCount = 0;
-    MenuSelected = 0;
-    MouseMoved = false;
-    MouseX = MouseY = 0;
-    ScreenBackground = nullptr;
-}
+void ResetMenuGlobals() { State = TMenuState{}; }
 
 } // namespace shell

@@ -1,4 +1,6 @@
+// What every menu screen shares: buttons, selection, mouse and the frame.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,24 +26,39 @@ public:
 
 constexpr int MaxMenuButtons = 6;
 
-extern TMenuButton* MenuButtons[MaxMenuButtons + 1];   // 1-based
-extern int32_t MenuButtonCount;
-extern int32_t MenuSelected;
-extern bool MouseMoved;
-extern int32_t MouseX, MouseY;
-extern TBackground* ScreenBackground;
+extern TMenuButton* (&MenuButtons)[MaxMenuButtons + 1]; // 1-based
+extern int32_t& MenuButtonCount;
+extern int32_t& MenuSelected;
+extern bool& MouseMoved;
+extern int32_t &MouseX, &MouseY;
+extern TBackground*& ScreenBackground;
 
-// One row of a menu screen's button table.
-struct TMenuButtonSpec {
+// A button of a menu screen: its pictures and frames, normal and highlighted, and its place.
+struct TMenuButtonLayout {
     const char* HighlightImage;
     const char* NormalImage;
     int32_t HighlightFrame, NormalFrame, X, Y;
 };
 
-// Starts a menu screen's set-up: the selection and the mouse hand-over.
-void BeginMenuSetUp(uint8_t screen, int32_t buttonCount, int32_t selected);
-// Creates MenuButtons 1..count from a table.
-void CreateMenuButtons(const TMenuButtonSpec* specs, int count);
+// A menu screen: which screen it is and its buttons, in their order.
+struct TMenuScreen {
+    uint8_t Screen;
+    const TMenuButtonLayout* Buttons;
+    int32_t ButtonCount;
+};
+
+template <size_t N>
+constexpr TMenuScreen MenuScreen(uint8_t screen, const TMenuButtonLayout (&buttons)[N]) {
+    static_assert(N >= 1 && N <= MaxMenuButtons, "a menu screen has 1 to MaxMenuButtons buttons");
+    return TMenuScreen{screen, buttons, static_cast<int32_t>(N)};
+}
+
+// Sets a menu screen up: the selection and the mouse hand-over, the menu background, the
+// screen's own captions (made by addCaptions; none when it is null), then MenuButtons 1..n.
+void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)());
+// Takes the screen down again: no screen, the background destroyed, the buttons released.
+// The screen's own captions are its own to destroy.
+void TearDownMenu();
 
 void SelectPreviousButton();
 void SelectNextButton();
@@ -51,11 +68,8 @@ void MenuTick(int lagCount);
 // The frame of a menu screen, with the screen's texts drawn over its sprites.
 void MenuFrame(int lagCount, void (*drawTexts)());
 void RemoveMenuButtons();
-// Destroys a sprite at once and clears the reference to it.
-template <class T> void DestroySprite(T*& sprite) {
-    delete sprite;
-    sprite = nullptr;
-}
+using platform::DestroySprite;
+using platform::ReleaseSprite;
 
 void ResetMenuGlobals();
 

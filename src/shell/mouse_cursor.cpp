@@ -1,3 +1,4 @@
+// The mouse cursor shown or hidden.
 #include "shell/mouse_cursor.h"
 
 #include "shell/main_form.h"

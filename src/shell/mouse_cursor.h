@@ -1,3 +1,4 @@
+// The mouse cursor shown or hidden, whatever the display count was.
 #pragma once
 
 namespace shell {

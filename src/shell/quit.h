@@ -1,3 +1,4 @@
+// The end of the game: save, link file, process end.
 #pragma once
 
 namespace shell {

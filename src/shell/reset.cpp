@@ -1,3 +1,4 @@
+// The reset of every module.
 #include "shell/reset.h"
 
 #include "records/records_globals.h"
@@ -9,6 +10,7 @@
 #include "shell/input_flags.h"
 #include "shell/main_menu.h"
 #include "shell/menu.h"
+#include "shell/random.h"
 #include "shell/screens.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
@@ -16,22 +18,21 @@
 namespace shell {
 
 void ForgetSprites() {
+    ResetCaptionsGlobals();
     ResetMenuGlobals();
     ResetMainMenuGlobals();
     ResetHighScoreScreenGlobals();
-    HelpPageCaption = nullptr;
-    TextCursor = nullptr;
-    world::GameDialogWindow = nullptr;
+    ResetHelpScreenGlobals();
+    world::ResetGameDialogGlobals();
 }
 
 void ResetAllGlobals() {
     ForgetSprites();
-    CurrentScreen = scNone;
+    ResetScreensGlobals();
     ResetInputFlagsGlobals();
     ResetFontGlobals();
     ResetAudioGlobals();
-    ResetHelpScreenGlobals();
-    world::ResetGameDialogGlobals();
+    ResetRandomGlobals();
     world::ResetGameStateGlobals();
     records::ResetRecordsGlobals();
 }

@@ -1,3 +1,4 @@
+// Window or full screen.
 #include "shell/screen_mode.h"
 
 #include "records/game_options.h"

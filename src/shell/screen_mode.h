@@ -1,3 +1,4 @@
+// Window or full screen, as the options say.
 #pragma once
 
 namespace shell {

@@ -1,3 +1,4 @@
+// The web service's addresses and opening them in the browser.
 #include "shell/web.h"
 
 #include "shell/main_form.h"

@@ -1,3 +1,4 @@
+// The web service's addresses and opening them in the browser.
 #pragma once
 #include <string>
 

@@ -1,24 +1,30 @@
+// The dialogs over the playfield: opening, closing, their windows.
 #include "world/game_dialog.h"
 
 #include "shell/audio.h"
 
 namespace world {
 
-uint8_t GameDialog = 0;
-bool GameRunning = false;
-shell::TCaption* GameDialogWindow = nullptr;
-int32_t GameDialogTimer = 0;
-
 namespace {
 
-struct TDialogSpec {
+struct TGameDialogState {
+    uint8_t GameDialog = gdNone;
+    bool GameRunning = false;
+    shell::TCaption* GameDialogWindow = nullptr;
+    int32_t GameDialogTimer = 0;
+};
+
+TGameDialogState State;
+
+// What opening a dialog of one kind does: its sound, its window and place, its timer.
+struct TDialogOpening {
     const char* Sound;    // nullptr: silent
     const char* Window;
     double X, Y;
     int32_t Timer;        // 0: no timer
 };
 
-constexpr TDialogSpec Dialogs[8] = {
+constexpr TDialogOpening Dialogs[8] = {
     {nullptr, nullptr, 0, 0, 0},
     {nullptr, "WindowSmall", 292, 242, 2000},
     {nullptr, "WindowSmall", 292, 242, 0},
@@ -34,10 +40,15 @@ constexpr double NameCursorX = 290, NameCursorY = 300;
 
 } // namespace
 
+uint8_t& GameDialog = State.GameDialog;
+bool& GameRunning = State.GameRunning;
+shell::TCaption*& GameDialogWindow = State.GameDialogWindow;
+int32_t& GameDialogTimer = State.GameDialogTimer;
+
 void ShowGameDialog(uint8_t kind) {
     if (kind < gdLevelIntro || kind > gdSendQuery) return;
     if (GameDialog != gdNone) CloseGameDialog();
-    const TDialogSpec& d = Dialogs[kind];
+    const TDialogOpening& d = Dialogs[kind];
     if (d.Sound) shell::PlaySoundEffect(d.Sound, false);
     GameDialogWindow = new shell::TCaption(d.Window, d.X, d.Y);
     if (d.Timer) GameDialogTimer = d.Timer;
@@ -53,17 +64,12 @@ void ShowGameDialog(uint8_t kind) {
 }
 
 void CloseGameDialog() {
-    if (GameDialogWindow) GameDialogWindow->MarkDead();
-    if (GameDialog == gdNameEntry && shell::TextCursor) shell::TextCursor->MarkDead();
+    platform::ReleaseSprite(GameDialogWindow);
+    if (GameDialog == gdNameEntry) platform::ReleaseSprite(shell::TextCursor);
     GameDialog = gdNone;
     GameRunning = true;
 }
 
-void ResetGameDialogGlobals() {
-    GameDialog = 0;
-    GameRunning = false;
-    GameDialogWindow = nullptr;
-    GameDialogTimer = 0;
-}
+void ResetGameDialogGlobals() { State = TGameDialogState{}; }
 
 } // namespace world

@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
-
-#include <unistd.h>
+#include <vector>
 
 #include "platform/data_files.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
 #include "records/records_globals.h"
 #include "records/save_files.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +27,6 @@ std::map<std::string, std::vector<uint8_t>> Contents(const fs::path& root) {
     return files;
 }
 
-// The process id keeps test runs of several build folders at once out of each other's way.
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 int RunMakedata(const fs::path& outDir) {
     const std::string command = std::string("\"") + PYREWICK_MAKEDATA + "\" \"" + outDir.string() + "\" > /dev/null";
     return std::system(command.c_str());
@@ -41,23 +34,21 @@ int RunMakedata(const fs::path& outDir) {
 
 class MakedataOutput : public testing::Test {
 protected:
-    void TearDown() override {
-        for (const fs::path& dir : made_) fs::remove_all(dir);
-    }
-    fs::path Dir(const std::string& name) {
-        made_.push_back(FreshDir(name));
-        return made_.back();
+    // A scratch folder that lives as long as the test.
+    fs::path Dir() {
+        made_.push_back(std::make_unique<testsupport::TScratchFolder>());
+        return made_.back()->Path();
     }
 
 private:
-    std::vector<fs::path> made_;
+    std::vector<std::unique_ptr<testsupport::TScratchFolder>> made_;
 };
 
 } // namespace
 
 TEST_F(MakedataOutput, TwoRunsGiveTheSameBytes) {
-    const fs::path a = Dir("pyrewick_makedata_a");
-    const fs::path b = Dir("pyrewick_makedata_b");
+    const fs::path a = Dir();
+    const fs::path b = Dir();
     ASSERT_EQ(RunMakedata(a), 0);
     ASSERT_EQ(RunMakedata(b), 0);
     const auto first = Contents(a);
@@ -75,7 +66,7 @@ TEST_F(MakedataOutput, TwoRunsGiveTheSameBytes) {
 }
 
 TEST_F(MakedataOutput, ARerunKeepsSaveFilesAndUnchangedFiles) {
-    const fs::path dir = Dir("pyrewick_makedata_rerun");
+    const fs::path dir = Dir();
     ASSERT_EQ(RunMakedata(dir), 0);
     const fs::path hs = dir / "Data/Save/hs";
     const fs::path options = dir / "Data/Save/options";
@@ -98,7 +89,7 @@ TEST_F(MakedataOutput, ARerunKeepsSaveFilesAndUnchangedFiles) {
 }
 
 TEST_F(MakedataOutput, FirstSaveFilesHoldTheDefaultTable) {
-    const fs::path dir = Dir("pyrewick_makedata_save");
+    const fs::path dir = Dir();
     ASSERT_EQ(RunMakedata(dir), 0);
     const std::vector<uint8_t> options = platform::ReadWholeFile((dir / "Data/Save/options").string());
     const std::string text(options.begin(), options.end());

@@ -5,11 +5,10 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/png_codec.h"
+#include "support/scratch_folder.h"
 
 using namespace platform;
 
@@ -228,11 +227,9 @@ TEST(DataFiles, RecordContentsAreChecked) {
 }
 
 TEST(DataFiles, FilesOnDisk) {
-    // One folder per process: several build folders may run their tests at once.
-    std::string dir = testing::TempDir() + "pyrewick_data_files_" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
+    const testsupport::TScratchFolder scratch;
+    const std::string dir = scratch.Path();
     std::string missing = dir + "/Missing.dxg";
-    std::remove(missing.c_str());
     EXPECT_EQ(ErrorOf([&] { ReadPictureList(missing); }), missing + ": cannot be opened");
     EXPECT_EQ(ErrorOf([&] { ReadSoundList(missing); }), missing + ": cannot be opened");
 
@@ -243,7 +240,6 @@ TEST(DataFiles, FilesOnDisk) {
     WriteSoundList(sounds, SampleSounds());
     EXPECT_EQ(ReadSoundList(sounds)[1].Name, "Water");
     EXPECT_EQ(ReadWholeFile(sounds), SerializeSoundList(SampleSounds()));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(RiffWave, Recognition) {

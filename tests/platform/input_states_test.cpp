@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/application.h"
+#include "platform/keys.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_sound.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ std::vector<uint8_t> ToneWave(double seconds) {
     return b;
 }
 
-std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = ::testing::TempDir() + name;
+std::string WriteTemp(const testsupport::TScratchFolder& scratch, const std::string& name,
+                      const std::vector<uint8_t>& bytes) {
+    const std::string path = scratch.File(name);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -62,7 +64,8 @@ TEST(SdlSound, WithoutADeviceEverythingIsSilent) {
     EXPECT_FALSE(audio.IsPlaying(-1));
 
     platform::sdl::TMusic music(false);
-    const std::string path = WriteTemp("silent_song.wav", ToneWave(0.5));
+    const testsupport::TScratchFolder scratch;
+    const std::string path = WriteTemp(scratch, "silent_song.wav", ToneWave(0.5));
     EXPECT_EQ(music.SongLoadFromFile(path), 0);
     music.SongPlay(0);
     music.SongFree(0);
@@ -106,11 +109,12 @@ TEST(SdlSound, MusicLoadsLoopsAndFrees) {
     platform::sdl::TSdlSession session;
     ASSERT_TRUE(session.AudioOpen());
     platform::sdl::TMusic music(true);
-    EXPECT_EQ(music.SongLoadFromFile(::testing::TempDir() + "no_such_song.xm"), 0);
-    const std::string junk = WriteTemp("junk_song.xm", {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
+    const testsupport::TScratchFolder scratch;
+    EXPECT_EQ(music.SongLoadFromFile(scratch.File("no_such_song.xm")), 0);
+    const std::string junk = WriteTemp(scratch, "junk_song.xm", {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
     EXPECT_EQ(music.SongLoadFromFile(junk), 0);
 
-    const std::string path = WriteTemp("song_one.wav", ToneWave(0.2));
+    const std::string path = WriteTemp(scratch, "song_one.wav", ToneWave(0.2));
     const int32_t one = music.SongLoadFromFile(path);
     const int32_t two = music.SongLoadFromFile(path);
     ASSERT_NE(one, 0);

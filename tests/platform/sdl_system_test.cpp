@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
 #include "platform/sdl/sdl_url_file.h"
+#include "support/scratch_folder.h"
 
 using platform::sdl::IsShortcutFile;
 using platform::sdl::UrlOfShortcut;
@@ -54,7 +55,8 @@ TEST(SdlSystem, CursorKeepsAWindowsDisplayCount) {
 TEST(SdlSystem, FilesClockAndMessages) {
     platform::sdl::TSdlSession session;
     platform::sdl::TSystem system(nullptr);
-    const std::string dir = ::testing::TempDir();
+    const testsupport::TScratchFolder scratch;
+    const std::string dir = scratch.Path() + "/";
     const std::string path = dir + "exists.txt";
     std::ofstream(path) << "x";
     EXPECT_TRUE(system.FileExists(path));

@@ -2,37 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "records/records_globals.h"
 #include "records/save_files.h"
+#include "support/scratch_folder.h"
 
-// A fresh folder under /tmp with Data/Save in it; the records globals point
-// their save folder there and are reset before and after each test.
+// A scratch folder with Data/Save in it; the records globals point their save folder
+// there and are reset before and after each test.
 class RecordsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         records::ResetRecordsGlobals();
-        char pattern[] = "/tmp/pyrewick-records-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Root = pattern;
-        Folder = Root + "/Data/Save";
-        ASSERT_EQ(mkdir((Root + "/Data").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(Folder.c_str(), 0755), 0);
+        Scratch = std::make_unique<testsupport::TScratchFolder>();
+        Root = Scratch->Path();
+        Folder = Scratch->File("Data/Save");
+        Scratch->MakeFolder("Data/Save");
         records::SaveFolder = Folder;
     }
 
     void TearDown() override {
         records::ResetRecordsGlobals();
-        std::filesystem::remove_all(Root);
+        Scratch.reset();
     }
 
     void WriteFile(const std::string& Name, const std::string& Content) const {
@@ -53,6 +49,7 @@ protected:
         return names;
     }
 
+    std::unique_ptr<testsupport::TScratchFolder> Scratch;
     std::string Root;
     std::string Folder;
 };

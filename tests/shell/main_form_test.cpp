@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/errors.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
 #include "shell/font_text.h"
@@ -34,6 +35,15 @@ TEST_F(StartUp, OpensTheMainMenuWithItsFirstItemAndNothingIsShownYet) {
     EXPECT_EQ(records::HighScores[1].Name, "");
     EXPECT_FALSE(records::GameOptions.SoundOn);
     EXPECT_EQ(machine.Display.Presents, 0);
+}
+
+TEST_F(StartUp, AWindowThatCannotOpenLeavesNoInstanceBehind) {
+    WriteDataFiles();
+    machine.Display.FailNextOpen = true;
+    EXPECT_THROW(CreateForm(), platform::EError);
+    EXPECT_EQ(shell::MForm, nullptr);
+    CreateForm();
+    EXPECT_EQ(shell::MForm, form.get());
 }
 
 TEST_F(StartUp, AppliesFullScreenFromTheOptionsFile) {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/application.h"
+#include "platform/keys.h"
 #include "records/game_options.h"
 #include "shell/audio.h"
 #include "shell/input_flags.h"

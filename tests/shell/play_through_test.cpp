@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/keys.h"
 #include "records/high_scores.h"
 #include "shell/help_screen.h"
 #include "shell/main_menu.h"

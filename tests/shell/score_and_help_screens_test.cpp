@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/application.h"
+#include "platform/keys.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
 #include "shell/audio.h"
@@ -178,6 +178,26 @@ TEST_F(MenuScreens, EveryScreenHighlightsItsFirstSelectionOnItsFirstFrame) {
     EXPECT_EQ(CountSounds("Button_Activated"), before + 1);
     Tick();
     EXPECT_EQ(CountSounds("Button_Activated"), before + 1);
+}
+
+// Each screen holds only its own buttons; the ones it left are gone from the engine too.
+TEST_F(MenuScreens, AScreenLeftReleasesItsButtonsAndTheNextHoldsOnlyItsOwn) {
+    const int mainMenuSprites = form->MDXSpriteEngine.Count(); // background, pointer, 6 buttons
+    EXPECT_EQ(mainMenuSprites, 8);
+    const shell::TMenuButton* leftBehind = shell::MenuButtons[6];
+    Open(shell::miHighScores);
+    EXPECT_EQ(shell::MenuButtonCount, 3);
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(shell::MenuButtons[i], nullptr) << i;
+    for (int i = 4; i <= shell::MaxMenuButtons; ++i) EXPECT_EQ(shell::MenuButtons[i], nullptr) << i;
+    EXPECT_EQ(form->MDXSpriteEngine.Count(), 5); // background, title, 3 buttons
+    for (int i = 0; i < form->MDXSpriteEngine.Count(); ++i)
+        EXPECT_NE(form->MDXSpriteEngine.Item(i), leftBehind);
+
+    shell::CloseHighScores();
+    for (const shell::TMenuButton* b : shell::MenuButtons) EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(shell::ScreenBackground, nullptr);
+    EXPECT_EQ(shell::HighScoreTitle, nullptr);
+    EXPECT_EQ(shell::CurrentScreen, shell::scNone);
 }
 
 } // namespace

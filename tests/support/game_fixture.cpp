@@ -1,10 +1,6 @@
+// The game fixture: test pictures and sounds, and the whole game on the headless machine.
 #include "support/game_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/png_codec.h"
 #include "platform/surface.h"
@@ -16,13 +12,14 @@ namespace {
 
 constexpr uint32_t Key = 0xFF00FF;
 
-struct TSpec {
+// A test picture: its name and the size and count of its patterns.
+struct TTestPicture {
     const char* Name;
     int PatternWidth, PatternHeight, Patterns;
 };
 
 // Sizes are small but keep the proportions the menus rely on.
-const TSpec Images1Specs[] = {
+const TTestPicture Images1Pictures[] = {
     {"MainMenuBackground", 64, 48, 1},
     {"BombPointer", 30, 30, 1},
     {"MainMenuButtons_Active", 260, 40, 5},
@@ -54,7 +51,7 @@ const TSpec Images1Specs[] = {
 
 const char* const FontNames[4] = {"Font_small", "Font_medium_inactive", "Font_medium_active", "Font_big"};
 
-platform::TPictureRecord Solid(const TSpec& s, int n) {
+platform::TPictureRecord Solid(const TTestPicture& s, int n) {
     platform::TRgbImage img;
     const int cols = s.Patterns;
     img.Width = s.PatternWidth * cols;
@@ -118,7 +115,7 @@ uint16_t GlyphColour(int font, int glyph) {
 
 uint16_t PictureColour(const std::string& name, int pattern) {
     int n = 1;
-    for (const TSpec& s : Images1Specs) {
+    for (const TTestPicture& s : Images1Pictures) {
         if (name == s.Name) break;
         ++n;
     }
@@ -140,7 +137,7 @@ std::vector<uint8_t> TinyWave() {
 std::vector<platform::TPictureRecord> TestImages1() {
     std::vector<platform::TPictureRecord> out;
     int n = 1;
-    for (const TSpec& s : Images1Specs) out.push_back(Solid(s, n++));
+    for (const TTestPicture& s : Images1Pictures) out.push_back(Solid(s, n++));
     for (int f = 0; f < 4; ++f) out.push_back(Font(f));
     return out;
 }
@@ -149,7 +146,7 @@ std::vector<platform::TPictureRecord> TestImages2() {
     std::vector<platform::TPictureRecord> out;
     const char* names[] = {"Background1", "Background2", "Background3", "Background4", "Background5"};
     int n = 40;
-    for (const char* name : names) out.push_back(Solid(TSpec{name, 80, 60, 1}, n++));
+    for (const char* name : names) out.push_back(Solid(TTestPicture{name, 80, 60, 1}, n++));
     return out;
 }
 
@@ -160,46 +157,9 @@ std::vector<platform::TSoundRecord> TestSounds() {
     return out;
 }
 
-TScratchFolder::TScratchFolder() {
-    char templ[] = "/tmp/pyrewick-test-XXXXXX";
-    const char* made = mkdtemp(templ);
-    if (!made) throw std::runtime_error("cannot make a scratch folder");
-    path_ = made;
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) oldCwd_ = cwd;
-    if (chdir(path_.c_str()) != 0) throw std::runtime_error("cannot enter the scratch folder");
-}
-
-TScratchFolder::~TScratchFolder() {
-    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) {
-        // Nothing more to do: the next test changes folder again.
-    }
-    const std::string cmd = "rm -rf '" + path_ + "'";
-    if (std::system(cmd.c_str()) != 0) {
-        // A scratch folder left in /tmp harms no later test.
-    }
-}
-
-std::string TScratchFolder::Read(const std::string& relative) const {
-    std::ifstream in(path_ + "/" + relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void TScratchFolder::Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream out(path_ + "/" + relative, std::ios::binary);
-    out << bytes;
-}
-
-bool TScratchFolder::Exists(const std::string& relative) const {
-    struct stat st;
-    return ::stat((path_ + "/" + relative).c_str(), &st) == 0;
-}
-
 void GameTest::SetUp() {
     shell::ResetAllGlobals();
-    folder = std::make_unique<TScratchFolder>();
+    folder = std::make_unique<TScratchFolder>(TScratchFolder::Entered);
 }
 
 void GameTest::TearDown() {
@@ -209,9 +169,8 @@ void GameTest::TearDown() {
 }
 
 void GameTest::WriteDataFiles() {
-    mkdir("Data", 0755);
-    mkdir("Data/Res", 0755);
-    mkdir("Data/Save", 0755);
+    folder->MakeFolder("Data/Res");
+    folder->MakeFolder("Data/Save");
     platform::WritePictureList("Data/Res/Images1.dxg", TestImages1());
     platform::WritePictureList("Data/Res/Images2.dxg", TestImages2());
     platform::WriteSoundList("Data/Res/Sounds.dxw", TestSounds());

@@ -9,6 +9,7 @@
 #include "platform/data_files.h"
 #include "platform/headless/headless.h"
 #include "shell/main_form.h"
+#include "support/scratch_folder.h"
 
 namespace testsupport {
 
@@ -24,22 +25,7 @@ std::vector<platform::TPictureRecord> TestImages1();
 std::vector<platform::TPictureRecord> TestImages2();
 std::vector<platform::TSoundRecord> TestSounds();
 
-// A scratch folder that becomes the working directory for the test.
-class TScratchFolder {
-public:
-    TScratchFolder();
-    ~TScratchFolder();
-    const std::string& Path() const { return path_; }
-    std::string Read(const std::string& relative) const;   // "" when missing
-    void Write(const std::string& relative, const std::string& bytes) const;
-    bool Exists(const std::string& relative) const;
-
-private:
-    std::string path_;
-    std::string oldCwd_;
-};
-
-// The whole game on the headless machine, in a scratch folder holding Data/.
+// The whole game on the headless machine, in an entered scratch folder holding Data/.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,3 +1,4 @@
+// The in-memory machine of the tests.
 #include "platform/headless/headless.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The SDL machine: its devices and the loop that waits for the next tick.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>

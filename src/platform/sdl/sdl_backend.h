@@ -1,3 +1,4 @@
+// The SDL machine: SDL's start, the devices and the event loop.
 #pragma once
 #include "platform/application.h"
 #include "platform/backend.h"

@@ -1,3 +1,4 @@
+// The game's window: opening, full screen and presenting the back buffer.
 #include "platform/sdl/sdl_display.h"
 
 #include <SDL.h>

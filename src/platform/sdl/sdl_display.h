@@ -1,3 +1,4 @@
+// The game's window on SDL.
 #pragma once
 #include <cstdint>
 #include <vector>

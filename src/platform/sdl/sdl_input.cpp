@@ -1,3 +1,4 @@
+// Keyboard and joystick levels from SDL.
 #include "platform/sdl/sdl_input.h"
 
 #include <SDL.h>

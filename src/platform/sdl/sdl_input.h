@@ -1,3 +1,4 @@
+// Keyboard and joystick on SDL.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SDL's key and modifier values in the game's numbering.
 #include "platform/sdl/sdl_keys.h"
 
 #include <SDL.h>

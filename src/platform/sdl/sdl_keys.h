@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/application.h"
+#include "platform/keys.h"
 
 // Translation of SDL's key and modifier values into the Windows numbering the game's
 // handlers were written against. Kept free of SDL's headers so it can be checked on its own.

@@ -1,3 +1,4 @@
+// Where the 800x600 picture lies in a window of any size.
 #include "platform/sdl/sdl_letterbox.h"
 
 #include "platform/surface.h"

@@ -1,3 +1,4 @@
+// Sound effects and music on SDL_mixer.
 #include "platform/sdl/sdl_sound.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Sound effects and music on SDL_mixer.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -1,3 +1,4 @@
+// Browser, files, cursor, message box and the end of the process on SDL.
 #include "platform/sdl/sdl_system.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The rest of the system on SDL.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Internet shortcut files: the address in their "URL=" line.
 #include "platform/sdl/sdl_url_file.h"
 
 #include <cctype>
