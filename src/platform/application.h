@@ -40,19 +40,33 @@ public:
     // Shows the message of an error that escaped fn and goes on.
     void Guard(const std::function<void()>& fn);
 
-    void Create();                     // FormCreate, then the clock starts
-    void Activate(bool active);        // focus gained or lost
+    void Create();              // FormCreate, then the clock starts
+    void Activate(bool active); // focus gained or lost
     bool Active() const { return active_; }
     // Runs the tick when it is due. Returns true when it ran.
     bool Idle();
-    int MillisecondsUntilTick() const { return timer_.MillisecondsUntilDue(system_.Milliseconds()); }
+    int MillisecondsUntilTick() const {
+        return timer_.MillisecondsUntilDue(system_.Milliseconds());
+    }
 
-    void KeyDown(uint16_t key, TShiftState shift) { Guard([&] { form_.FormKeyDown(key, shift); }); }
-    void KeyUp(uint16_t key, TShiftState shift) { Guard([&] { form_.FormKeyUp(key, shift); }); }
-    void KeyPress(char key) { Guard([&] { form_.FormKeyPress(key); }); }
-    void MouseMove(TShiftState shift, int x, int y) { Guard([&] { form_.MDXDrawMouseMove(shift, x, y); }); }
-    void Click() { Guard([&] { form_.MDXDrawClick(); }); }
-    void SysCommand(uint32_t command) { Guard([&] { form_.WMSysCommand(command); }); }
+    void KeyDown(uint16_t key, TShiftState shift) {
+        Guard([&] { form_.FormKeyDown(key, shift); });
+    }
+    void KeyUp(uint16_t key, TShiftState shift) {
+        Guard([&] { form_.FormKeyUp(key, shift); });
+    }
+    void KeyPress(char key) {
+        Guard([&] { form_.FormKeyPress(key); });
+    }
+    void MouseMove(TShiftState shift, int x, int y) {
+        Guard([&] { form_.MDXDrawMouseMove(shift, x, y); });
+    }
+    void Click() {
+        Guard([&] { form_.MDXDrawClick(); });
+    }
+    void SysCommand(uint32_t command) {
+        Guard([&] { form_.WMSysCommand(command); });
+    }
     // A close request of the window; returns whether it may close (never, in this game).
     bool CloseRequest();
 

@@ -19,7 +19,8 @@ const uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 // short file or a length field pointing past the end fails with the file's name.
 class TReader {
 public:
-    TReader(const std::vector<uint8_t>& bytes, const std::string& fileName) : bytes_(bytes), fileName_(fileName) {}
+    TReader(const std::vector<uint8_t>& bytes, const std::string& fileName)
+        : bytes_(bytes), fileName_(fileName) {}
 
     [[noreturn]] void Fail(const std::string& what) const { throw EError(fileName_ + ": " + what); }
 
@@ -38,8 +39,10 @@ public:
     }
     uint32_t U32() {
         Need(4);
-        uint32_t v = static_cast<uint32_t>(bytes_[pos_]) | (static_cast<uint32_t>(bytes_[pos_ + 1]) << 8) |
-                     (static_cast<uint32_t>(bytes_[pos_ + 2]) << 16) | (static_cast<uint32_t>(bytes_[pos_ + 3]) << 24);
+        uint32_t v = static_cast<uint32_t>(bytes_[pos_]) |
+                     (static_cast<uint32_t>(bytes_[pos_ + 1]) << 8) |
+                     (static_cast<uint32_t>(bytes_[pos_ + 2]) << 16) |
+                     (static_cast<uint32_t>(bytes_[pos_ + 3]) << 24);
         pos_ += 4;
         return v;
     }
@@ -57,7 +60,8 @@ public:
     }
     // Magic and version, the same for both lists.
     uint32_t Header(const char magic[4], const char* kind) {
-        if (bytes_.size() < 4 || std::memcmp(bytes_.data(), magic, 4) != 0) Fail(std::string("not a ") + kind);
+        if (bytes_.size() < 4 || std::memcmp(bytes_.data(), magic, 4) != 0)
+            Fail(std::string("not a ") + kind);
         pos_ = 4;
         uint32_t version = U32();
         if (version != DataFileVersion) Fail("unsupported version " + std::to_string(version));
@@ -88,7 +92,8 @@ public:
         out_.insert(out_.end(), p, p + count);
     }
     void Name(const std::string& name) {
-        if (name.size() > 0xFFFF) throw EError("name too long for a data file: " + name.substr(0, 40));
+        if (name.size() > 0xFFFF)
+            throw EError("name too long for a data file: " + name.substr(0, 40));
         U16(static_cast<uint16_t>(name.size()));
         Raw(name.data(), name.size());
     }
@@ -134,8 +139,8 @@ void CheckPicture(const TReader& reader, const TPictureRecord& p) {
     }
     uint64_t room = static_cast<uint64_t>(width / patternWidth) * (height / patternHeight);
     if (p.PatternCount == 0 || p.PatternCount > room) {
-        reader.Fail("picture '" + p.Name + "' has " + std::to_string(p.PatternCount) + " patterns but room for " +
-                    std::to_string(room));
+        reader.Fail("picture '" + p.Name + "' has " + std::to_string(p.PatternCount) +
+                    " patterns but room for " + std::to_string(room));
     }
 }
 
@@ -144,7 +149,8 @@ void CheckPicture(const TReader& reader, const TPictureRecord& p) {
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EError(path + ": cannot be opened");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (in.bad()) throw EError(path + ": cannot be read");
     return bytes;
 }
@@ -152,12 +158,14 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw EError(path + ": cannot be written");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) throw EError(path + ": cannot be written");
 }
 
-std::vector<TPictureRecord> ParsePictureList(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+std::vector<TPictureRecord> ParsePictureList(const std::vector<uint8_t>& bytes,
+                                             const std::string& fileName) {
     TReader reader(bytes, fileName);
     uint32_t count = reader.Header(PictureListMagic, "picture list");
     std::vector<TPictureRecord> pictures;
@@ -201,7 +209,8 @@ void WritePictureList(const std::string& path, const std::vector<TPictureRecord>
     WriteWholeFile(path, SerializePictureList(pictures));
 }
 
-std::vector<TSoundRecord> ParseSoundList(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+std::vector<TSoundRecord> ParseSoundList(const std::vector<uint8_t>& bytes,
+                                         const std::string& fileName) {
     TReader reader(bytes, fileName);
     uint32_t count = reader.Header(SoundListMagic, "sound list");
     std::vector<TSoundRecord> sounds;
@@ -242,7 +251,8 @@ void WriteSoundList(const std::string& path, const std::vector<TSoundRecord>& so
 }
 
 bool IsRiffWave(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return false;
     }
     uint64_t riffEnd = 8 + static_cast<uint64_t>(LittleEndian32(bytes, 4));
@@ -260,7 +270,7 @@ bool IsRiffWave(const std::vector<uint8_t>& bytes) {
         } else if (std::memcmp(id, "data", 4) == 0) {
             haveData = true;
         }
-        at = bodyEnd + (size & 1u);  // chunks are padded to an even length
+        at = bodyEnd + (size & 1u); // chunks are padded to an even length
     }
     return haveFormat && haveData;
 }

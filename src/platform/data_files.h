@@ -18,10 +18,10 @@ namespace platform {
 
 struct TPictureRecord {
     std::string Name;
-    uint32_t PatternWidth = 0;   // 0 means the whole picture's width
-    uint32_t PatternHeight = 0;  // 0 means the whole picture's height
+    uint32_t PatternWidth = 0;  // 0 means the whole picture's width
+    uint32_t PatternHeight = 0; // 0 means the whole picture's height
     uint32_t PatternCount = 1;
-    uint32_t ColourKey = 0;      // 0x00RRGGBB; pixels of exactly this colour are transparent
+    uint32_t ColourKey = 0; // 0x00RRGGBB; pixels of exactly this colour are transparent
     std::vector<uint8_t> Png;
 };
 
@@ -36,12 +36,14 @@ constexpr uint32_t DataFileVersion = 1;
 std::vector<uint8_t> ReadWholeFile(const std::string& path); // throws EError naming the file
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
-std::vector<TPictureRecord> ParsePictureList(const std::vector<uint8_t>& bytes, const std::string& fileName);
+std::vector<TPictureRecord> ParsePictureList(const std::vector<uint8_t>& bytes,
+                                             const std::string& fileName);
 std::vector<uint8_t> SerializePictureList(const std::vector<TPictureRecord>& pictures);
 std::vector<TPictureRecord> ReadPictureList(const std::string& path);
 void WritePictureList(const std::string& path, const std::vector<TPictureRecord>& pictures);
 
-std::vector<TSoundRecord> ParseSoundList(const std::vector<uint8_t>& bytes, const std::string& fileName);
+std::vector<TSoundRecord> ParseSoundList(const std::vector<uint8_t>& bytes,
+                                         const std::string& fileName);
 std::vector<uint8_t> SerializeSoundList(const std::vector<TSoundRecord>& sounds);
 std::vector<TSoundRecord> ReadSoundList(const std::string& path);
 void WriteSoundList(const std::string& path, const std::vector<TSoundRecord>& sounds);

@@ -46,9 +46,9 @@ class IInputSource {
 public:
     virtual ~IInputSource() = default;
     virtual void Refresh() = 0;
-    virtual bool KeyDown(int virtualKey) const = 0;   // Windows virtual-key codes
+    virtual bool KeyDown(int virtualKey) const = 0; // Windows virtual-key codes
     virtual bool HasJoystick() const = 0;
-    virtual int JoystickAxis(int axis) const = 0;     // 0 X, 1 Y; -1000..1000
+    virtual int JoystickAxis(int axis) const = 0;      // 0 X, 1 Y; -1000..1000
     virtual bool JoystickButton(int button) const = 0; // 1..32
 };
 
@@ -58,10 +58,10 @@ public:
     virtual ~ISystem() = default;
     virtual void OpenURL(const std::string& url) = 0;
     virtual bool FileExists(const std::string& path) const = 0;
-    virtual void OpenFile(const std::string& path) = 0;   // the shell's "open"
+    virtual void OpenFile(const std::string& path) = 0; // the shell's "open"
     // Windows' ShowCursor: moves a display count up or down and returns it.
     virtual int ShowCursor(bool show) = 0;
-    virtual void MessageBox(const std::string& text) = 0;   // modal; also on stderr
+    virtual void MessageBox(const std::string& text) = 0; // modal; also on stderr
     virtual uint32_t Milliseconds() const = 0;
     virtual uint32_t ClockSeed() const = 0;
     [[noreturn]] virtual void Halt(int exitCode) = 0;

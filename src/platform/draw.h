@@ -12,10 +12,10 @@ public:
     TSurface& Surface() { return backBuffer_; }
     void ClearBackBuffer() { backBuffer_.Fill(0); }
     void PresentFrame();
-    void ReleaseCanvas() {}   // our drawing needs no canvas lock
-    void Initialize(bool fullScreen);  // opens the display
-    void Finalize();                   // closes it
-    bool FullScreenOption = false;     // the doFullScreen flag
+    void ReleaseCanvas() {}           // our drawing needs no canvas lock
+    void Initialize(bool fullScreen); // opens the display
+    void Finalize();                  // closes it
+    bool FullScreenOption = false;    // the doFullScreen flag
     int FramesPresented() const { return presented_; }
 
 private:

@@ -12,14 +12,16 @@ namespace platform {
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
 }
 
-TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage& image, uint32_t patternWidth,
-                                               uint32_t patternHeight, uint32_t patternCount, uint32_t colourKey)
+TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage& image,
+                                               uint32_t patternWidth, uint32_t patternHeight,
+                                               uint32_t patternCount, uint32_t colourKey)
     : name_(std::move(name)), width_(image.Width), height_(image.Height),
       patternWidth_(patternWidth ? static_cast<int>(patternWidth) : image.Width),
       patternHeight_(patternHeight ? static_cast<int>(patternHeight) : image.Height),
@@ -27,9 +29,11 @@ TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage
     const size_t n = static_cast<size_t>(width_) * height_;
     pixels_.resize(n);
     opaque_.resize(n);
-    const uint8_t kr = (colourKey >> 16) & 0xFF, kg = (colourKey >> 8) & 0xFF, kb = colourKey & 0xFF;
+    const uint8_t kr = (colourKey >> 16) & 0xFF, kg = (colourKey >> 8) & 0xFF,
+                  kb = colourKey & 0xFF;
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t r = image.Pixels[i * 3], g = image.Pixels[i * 3 + 1], b = image.Pixels[i * 3 + 2];
+        const uint8_t r = image.Pixels[i * 3], g = image.Pixels[i * 3 + 1],
+                      b = image.Pixels[i * 3 + 2];
         pixels_[i] = Rgb565(r, g, b);
         opaque_[i] = !(r == kr && g == kg && b == kb);
     }
@@ -62,7 +66,8 @@ bool TPictureCollectionItem::PatternOrigin(int pattern, int& ox, int& oy) const 
 
 bool TPictureCollectionItem::PatternPixel(int pattern, int px, int py, uint16_t& colour) const {
     int ox, oy;
-    if (!PatternOrigin(pattern, ox, oy) || px < 0 || py < 0 || px >= patternWidth_ || py >= patternHeight_)
+    if (!PatternOrigin(pattern, ox, oy) || px < 0 || py < 0 || px >= patternWidth_ ||
+        py >= patternHeight_)
         return false;
     const size_t i = static_cast<size_t>(oy + py) * width_ + ox + px;
     colour = pixels_[i];
@@ -73,7 +78,8 @@ void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) con
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return;
     const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(dest.Width(), x + patternWidth_), y1 = std::min(dest.Height(), y + patternHeight_);
+    const int x1 = std::min(dest.Width(), x + patternWidth_),
+              y1 = std::min(dest.Height(), y + patternHeight_);
     // Source columns that land inside the surface.
     const int sx0 = ox + x0 - x, sx1 = ox + x1 - x;
     for (int dy = y0; dy < y1; ++dy) {
@@ -98,7 +104,8 @@ void TPictureCollectionItem::StretchPattern(TSurface& dest, const TRect& rect, i
         const int sy = static_cast<int>((static_cast<int64_t>(dy - rect.Top) * patternHeight_) / h);
         const size_t row = static_cast<size_t>(oy + sy) * width_ + ox;
         for (int dx = x0; dx < x1; ++dx) {
-            const int sx = static_cast<int>((static_cast<int64_t>(dx - rect.Left) * patternWidth_) / w);
+            const int sx =
+                static_cast<int>((static_cast<int64_t>(dx - rect.Left) * patternWidth_) / w);
             if (opaque_[row + sx]) dest.SetPixel(dx, dy, pixels_[row + sx]);
         }
     }
@@ -108,7 +115,8 @@ void TPictureCollection::LoadFromFile(const std::string& path) {
     LoadFromRecords(ReadPictureList(path), path);
 }
 
-void TPictureCollection::LoadFromRecords(const std::vector<TPictureRecord>& records, const std::string& fileName) {
+void TPictureCollection::LoadFromRecords(const std::vector<TPictureRecord>& records,
+                                         const std::string& fileName) {
     std::vector<std::unique_ptr<TPictureCollectionItem>> loaded;
     for (const TPictureRecord& r : records) {
         TRgbImage image;
@@ -117,13 +125,15 @@ void TPictureCollection::LoadFromRecords(const std::vector<TPictureRecord>& reco
         } catch (const EError& e) {
             throw EError(fileName + ": bad picture '" + r.Name + "': " + e.what());
         }
-        loaded.push_back(std::make_unique<TPictureCollectionItem>(r.Name, image, r.PatternWidth, r.PatternHeight,
-                                                                  r.PatternCount, r.ColourKey));
+        loaded.push_back(std::make_unique<TPictureCollectionItem>(
+            r.Name, image, r.PatternWidth, r.PatternHeight, r.PatternCount, r.ColourKey));
     }
     items_ = std::move(loaded);
 }
 
-void TPictureCollection::Add(std::unique_ptr<TPictureCollectionItem> item) { items_.push_back(std::move(item)); }
+void TPictureCollection::Add(std::unique_ptr<TPictureCollectionItem> item) {
+    items_.push_back(std::move(item));
+}
 
 TPictureCollectionItem& TPictureCollection::FindImage(const std::string& name) const {
     for (const auto& item : items_) {

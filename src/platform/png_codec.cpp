@@ -46,19 +46,23 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
 void FlushMemory(png_structp) {}
 
 // One encoder for both layouts; colourType is PNG_COLOR_TYPE_RGB or _RGBA.
-std::vector<uint8_t> Encode(int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+std::vector<uint8_t> Encode(int width, int height, int channels,
+                            const std::vector<uint8_t>& pixels) {
     if (width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels)) {
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) *
+                             static_cast<size_t>(channels)) {
         throw EError("cannot encode PNG: pixel buffer does not match the picture size");
     }
     std::vector<uint8_t> out;
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels.data()) +
-                                       static_cast<size_t>(y) * static_cast<size_t>(width) * static_cast<size_t>(channels);
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(pixels.data()) +
+            static_cast<size_t>(y) * static_cast<size_t>(width) * static_cast<size_t>(channels);
     }
     TPngErrorState error;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
     if (!png) throw EError("cannot encode PNG: out of memory");
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -73,7 +77,8 @@ std::vector<uint8_t> Encode(int width, int height, int channels, const std::vect
     // Fixed settings and no time or text chunks, so the same pixels always give the same bytes.
     png_set_compression_level(png, 9);
     png_set_compression_strategy(png, 0);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH | PNG_FILTER_NONE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                   PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH | PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -94,7 +99,8 @@ TRgbImage DecodePng(const std::vector<uint8_t>& png) {
     std::vector<png_bytep> rows;
     TReadSource source{&png, 0};
     TPngErrorState error;
-    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+    png_structp reader =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
     if (!reader) throw EError("cannot decode PNG: out of memory");
     png_infop info = png_create_info_struct(reader);
     if (!info) {
@@ -115,7 +121,8 @@ TRgbImage DecodePng(const std::vector<uint8_t>& png) {
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(reader);
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(reader);
     if (bitDepth == 16) png_set_strip_16(reader);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(reader);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(reader);
     if (colourType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(reader);
     if (png_get_valid(reader, info, PNG_INFO_tRNS)) {
         // Transparency chunks would become an alpha channel; we drop alpha anyway.
@@ -131,7 +138,8 @@ TRgbImage DecodePng(const std::vector<uint8_t>& png) {
     image.Height = static_cast<int>(height);
     image.Pixels.resize(static_cast<size_t>(width) * height * 3);
     rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Pixels.data() + static_cast<size_t>(y) * width * 3;
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = image.Pixels.data() + static_cast<size_t>(y) * width * 3;
     png_read_image(reader, rows.data());
     png_read_end(reader, nullptr);
     png_destroy_read_struct(&reader, &info, nullptr);

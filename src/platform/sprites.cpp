@@ -38,8 +38,8 @@ void TSprite::MarkDead() { dead_ = true; }
 
 void TImageSprite::Render() {
     if (!Image || !Engine() || !Engine()->Surface()) return;
-    Image->Draw(*Engine()->Surface(), static_cast<int>(std::trunc(X)), static_cast<int>(std::trunc(Y)),
-                static_cast<int>(std::floor(Frame)));
+    Image->Draw(*Engine()->Surface(), static_cast<int>(std::trunc(X)),
+                static_cast<int>(std::trunc(Y)), static_cast<int>(std::floor(Frame)));
 }
 
 void TImageSprite::Advance(int moveCount) {
@@ -75,7 +75,8 @@ void TBackgroundSprite::Render() {
     const int ox = static_cast<int>(std::trunc(X)), oy = static_cast<int>(std::trunc(Y));
     if (!Tile) {
         for (int my = 0; my < mapHeight_; ++my)
-            for (int mx = 0; mx < mapWidth_; ++mx) Image->Draw(*surface, ox + mx * cw, oy + my * ch, Cell(mx, my));
+            for (int mx = 0; mx < mapWidth_; ++mx)
+                Image->Draw(*surface, ox + mx * cw, oy + my * ch, Cell(mx, my));
         return;
     }
     // Repeat the map over the whole surface, aligned to the sprite's position.
@@ -104,7 +105,7 @@ void TSpriteEngine::Remove(TSprite* s) {
     auto it = std::find(sprites_.begin(), sprites_.end(), s);
     if (it == sprites_.end()) return;
     if (moving_) {
-        *it = nullptr;   // compacted after the pass, so indices stay put
+        *it = nullptr; // compacted after the pass, so indices stay put
     } else {
         sprites_.erase(it);
     }
@@ -133,7 +134,8 @@ void TSpriteEngine::MoveAll(int moveCount) {
 void TSpriteEngine::DrawAll() {
     std::vector<TSprite*> order;
     order.reserve(sprites_.size());
-    const int w = surface_ ? surface_->Width() : SurfaceWidth, h = surface_ ? surface_->Height() : SurfaceHeight;
+    const int w = surface_ ? surface_->Width() : SurfaceWidth,
+              h = surface_ ? surface_->Height() : SurfaceHeight;
     for (TSprite* s : sprites_) {
         if (!s || !s->Visible) continue;
         const TRect r = s->GetExtent();

@@ -38,14 +38,14 @@ private:
     friend class TSpriteEngine;
     TSpriteEngine* engine_;
     int z_ = 0;
-    uint64_t zStamp_ = 0;   // when it was created or last moved to its Z
+    uint64_t zStamp_ = 0; // when it was created or last moved to its Z
     bool dead_ = false;
 };
 
 class TImageSprite : public TSprite {
 public:
     explicit TImageSprite(TSpriteEngine* parent) : TSprite(parent) {}
-    void Render() override;          // the current pattern, unscaled, at trunc(X), trunc(Y)
+    void Render() override;               // the current pattern, unscaled, at trunc(X), trunc(Y)
     void Advance(int moveCount) override; // the animation step
 
     TPictureCollectionItem* Image = nullptr;
@@ -90,7 +90,7 @@ public:
     // created or moved there last is drawn first.
     void DrawAll();
     void FreeDead();
-    void Clear();   // destroys every sprite
+    void Clear(); // destroys every sprite
 
     int Count() const { return static_cast<int>(sprites_.size()); }
     TSprite* Item(int i) const { return sprites_.at(i); }
@@ -102,7 +102,7 @@ private:
     void Add(TSprite* s);
     void Remove(TSprite* s);
     void Restamp(TSprite* s) { s->zStamp_ = ++stamp_; }
-    std::vector<TSprite*> sprites_;   // creation order
+    std::vector<TSprite*> sprites_; // creation order
     TSurface* surface_ = nullptr;
     uint64_t stamp_ = 0;
     void Compact();

@@ -16,7 +16,9 @@ void TWaveCollectionItem::Stop() {
 
 bool TWaveCollectionItem::Playing() const { return device_ && id_ >= 0 && device_->IsPlaying(id_); }
 
-void TWaveCollection::LoadFromFile(const std::string& path) { LoadFromRecords(ReadSoundList(path)); }
+void TWaveCollection::LoadFromFile(const std::string& path) {
+    LoadFromRecords(ReadSoundList(path));
+}
 
 void TWaveCollection::LoadFromRecords(const std::vector<TSoundRecord>& records) {
     std::vector<std::unique_ptr<TWaveCollectionItem>> loaded;

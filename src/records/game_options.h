@@ -10,7 +10,7 @@ struct TGameOptions {
     bool FullScreen = false;
     bool MusicOn = false;
     bool SoundOn = false;
-    std::string AddText;  // the free text of the options screen
+    std::string AddText; // the free text of the options screen
 };
 
 extern TGameOptions GameOptions;
@@ -21,4 +21,4 @@ void ResetGameOptionsGlobals();
 bool IntToBool(std::int32_t n);
 std::int32_t BoolToInt(bool b);
 
-}  // namespace records
+} // namespace records

@@ -22,9 +22,7 @@ std::string& HighScoreCheck = State.HighScoreCheck;
 
 void ResetHighScoresGlobals() { State = THighScoresState{}; }
 
-void SwapHighScores(int i, int j) {
-    std::swap(HighScores[i], HighScores[j]);
-}
+void SwapHighScores(int i, int j) { std::swap(HighScores[i], HighScores[j]); }
 
 // A plain bubble sort on purpose: equal scores are never swapped, so a new
 // result in the spare slot ends below an older equal one.
@@ -71,8 +69,6 @@ std::string HighScoreCheckString() {
     return s;
 }
 
-bool HighScoresValid() {
-    return HighScoreCheckString() == HighScoreCheck;
-}
+bool HighScoresValid() { return HighScoreCheckString() == HighScoreCheck; }
 
-}  // namespace records
+} // namespace records

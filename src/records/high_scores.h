@@ -39,4 +39,4 @@ bool HighScoresValid();
 // Empties the table and the check string, as before anything is read.
 void ResetHighScoresGlobals();
 
-}  // namespace records
+} // namespace records

@@ -13,4 +13,4 @@ void ResetRecordsGlobals() {
     ResetSaveFilesGlobals();
 }
 
-}  // namespace records
+} // namespace records

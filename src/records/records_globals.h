@@ -7,4 +7,4 @@ namespace records {
 // to how they are before anything has been read.
 void ResetRecordsGlobals();
 
-}  // namespace records
+} // namespace records

@@ -12,9 +12,7 @@
 
 namespace records {
 
-int DefaultRenameFile(const char* from, const char* to) {
-    return std::rename(from, to);
-}
+int DefaultRenameFile(const char* from, const char* to) { return std::rename(from, to); }
 
 namespace {
 
@@ -27,13 +25,9 @@ TSaveFilesState State;
 
 const char* const LineEnd = "\r\n";
 
-std::string HighScoresPath() {
-    return SaveFolder + "/hs";
-}
+std::string HighScoresPath() { return SaveFolder + "/hs"; }
 
-std::string OptionsPath() {
-    return SaveFolder + "/options";
-}
+std::string OptionsPath() { return SaveFolder + "/options"; }
 
 // Writes content next to path first and only then moves it over path, so a
 // crash or a full disk half-way leaves the old file whole. Any failure just
@@ -54,7 +48,7 @@ void ReplaceFile(const std::string& path, const std::string& content) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string& SaveFolder = State.SaveFolder;
 TRenameFile& RenameFile = State.RenameFile;
@@ -97,4 +91,4 @@ void SaveOptions() {
     ReplaceFile(OptionsPath(), text);
 }
 
-}  // namespace records
+} // namespace records

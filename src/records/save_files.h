@@ -23,4 +23,4 @@ void SaveOptions();
 // Points the save files back at Data/Save and renames with DefaultRenameFile.
 void ResetSaveFilesGlobals();
 
-}  // namespace records
+} // namespace records

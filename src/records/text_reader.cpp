@@ -90,8 +90,9 @@ std::int32_t ParseNumber(const std::string& text) {
         return BadNumberValue;
     }
     // Accumulate the magnitude in 64 bits; -2147483648 must still fit.
-    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
-                                        : std::numeric_limits<std::int32_t>::max();
+    const std::int64_t limit =
+        negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                 : std::numeric_limits<std::int32_t>::max();
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') {
@@ -105,4 +106,4 @@ std::int32_t ParseNumber(const std::string& text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-}  // namespace records
+} // namespace records

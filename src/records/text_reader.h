@@ -38,4 +38,4 @@ constexpr std::int32_t BadNumberValue = 0;
 // fit in 32 bits; anything else gives BadNumberValue.
 std::int32_t ParseNumber(const std::string& text);
 
-}  // namespace records
+} // namespace records

@@ -26,7 +26,8 @@ void ResetCaptionsGlobals() { State = TCaptionsState{}; }
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-TBackground::TBackground(const std::string& name, int listNo) : TBackgroundSprite(&MForm->MDXSpriteEngine) {
+TBackground::TBackground(const std::string& name, int listNo)
+    : TBackgroundSprite(&MForm->MDXSpriteEngine) {
     SetImage(name, listNo);
     SetMapSize(1, 1);
     Cell(0, 0) = 0;
@@ -46,7 +47,8 @@ void TBackground::SetImage(const std::string& name, int listNo) {
     }
 }
 
-TCaption::TCaption(const std::string& name, double x, double y) : TImageSprite(&MForm->MDXSpriteEngine) {
+TCaption::TCaption(const std::string& name, double x, double y)
+    : TImageSprite(&MForm->MDXSpriteEngine) {
     Scale = 1.0;
     SetImage(name);
     X = x;
@@ -62,7 +64,8 @@ void TCaption::SetImage(const std::string& name) {
 
 void TCaption::Render() {
     if (!Visible || !Image || !Engine()->Surface()) return;
-    const platform::TRect r{RoundHalfEven(X), RoundHalfEven(Y), RoundHalfEven(X + Width), RoundHalfEven(Y + Height)};
+    const platform::TRect r{RoundHalfEven(X), RoundHalfEven(Y), RoundHalfEven(X + Width),
+                            RoundHalfEven(Y + Height)};
     Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
 }
 

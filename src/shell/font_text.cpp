@@ -12,17 +12,17 @@ namespace {
 
 // Rightmost pixel of each glyph inside its font picture: 24 px frames for the small and
 // medium fonts (one table for both), 40 px frames for the big one.
-constexpr TGlyphTable StoredMediumEdges = {
-    10,  36,  58,  85,  108, 133, 157, 180, 205, 228, 252, 271, 294, 326, 350,
-    374, 397, 421, 448, 471, 495, 519, 542, 565, 592, 614, 631, 660, 688, 709,
-    738, 758, 784, 806, 833, 855, 878, 902, 927, 952, 981, 999, 1024, 1046};
+constexpr TGlyphTable StoredMediumEdges = {10,  36,  58,  85,  108, 133, 157, 180, 205, 228,  252,
+                                           271, 294, 326, 350, 374, 397, 421, 448, 471, 495,  519,
+                                           542, 565, 592, 614, 631, 660, 688, 709, 738, 758,  784,
+                                           806, 833, 855, 878, 902, 927, 952, 981, 999, 1024, 1046};
 constexpr TGlyphTable StoredBigEdges = {
     10,   55,   92,   136,  175,  217,  256,  296,  336,  375,  415,  448,  487,  537,  577,
     617,  657,  691,  740,  779,  820,  859,  898,  937,  981,  1019, 1047, 1095, 1140, 1176,
     1222, 1258, 1301, 1338, 1382, 1420, 1457, 1498, 1539, 1581, 1628, 1659, 1700, 1738};
 
-constexpr const char* FontImageNames[4] = {"Font_small", "Font_medium_inactive", "Font_medium_active",
-                                           "Font_big"};
+constexpr const char* FontImageNames[4] = {"Font_small", "Font_medium_inactive",
+                                           "Font_medium_active", "Font_big"};
 constexpr int MediumFrame = 24, BigFrame = 40;
 
 // The pen moves by this part of the frame width for a space.

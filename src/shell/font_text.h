@@ -6,12 +6,12 @@
 
 namespace shell {
 
-constexpr int GlyphCount = 44;   // "/" to "Z"
+constexpr int GlyphCount = 44; // "/" to "Z"
 
-extern uint8_t& FontStyle;        // 0 small, 1 medium inactive, 2 medium active, 3 big
+extern uint8_t& FontStyle; // 0 small, 1 medium inactive, 2 medium active, 3 big
 extern std::string& FontImageName;
-extern int32_t& LastCharX;        // pen X after the last character drawn
-extern int32_t& LastCharIndex;    // its code minus 46; -14 for a space
+extern int32_t& LastCharX;     // pen X after the last character drawn
+extern int32_t& LastCharIndex; // its code minus 46; -14 for a space
 
 // Stored as each glyph's rightmost pixel in the font picture; advances after InitFontWidths.
 using TGlyphTable = std::array<int32_t, GlyphCount>;

@@ -8,7 +8,7 @@ namespace shell {
 
 extern int32_t& HelpPage;
 extern TCaption*& HelpPageCaption;
-extern const char* const HelpPageNames[4];   // 1-based
+extern const char* const HelpPageNames[4]; // 1-based
 
 enum THelpItem { heiPrevious = 1, heiNext, heiBack };
 

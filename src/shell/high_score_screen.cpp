@@ -37,7 +37,8 @@ TCaption*& HighScoreTitle = State.HighScoreTitle;
 
 void ShowHighScores() {
     StartMenuMusicOnce();
-    SetUpMenu(HighScoreMenu, hiBack, [] { HighScoreTitle = new TCaption("HighScoreTable", 26, 126); });
+    SetUpMenu(HighScoreMenu, hiBack,
+              [] { HighScoreTitle = new TCaption("HighScoreTable", 26, 126); });
 }
 
 void HighScoresTick(int lagCount) { MenuFrame(lagCount, DrawHighScoreTable); }

@@ -19,7 +19,16 @@ extern bool &CtrlFire, &CtrlHeld;
 extern double& SpeedDivisor;
 
 // Input states of MDXInput that the game uses.
-enum TInputState { isUp = 0, isLeft = 2, isRight = 3, isFire = 4, isPause = 5, isEscape = 6, isYes = 7, isNo = 8 };
+enum TInputState {
+    isUp = 0,
+    isLeft = 2,
+    isRight = 3,
+    isFire = 4,
+    isPause = 5,
+    isEscape = 6,
+    isYes = 7,
+    isNo = 8
+};
 
 void PollInput();
 void ResetInputState();

@@ -6,11 +6,11 @@
 #include "records/game_options.h"
 #include "records/high_scores.h"
 #include "records/save_files.h"
+#include "shell/font_text.h"
 #include "shell/go_to_link.h"
 #include "shell/help_screen.h"
 #include "shell/high_score_screen.h"
 #include "shell/input_flags.h"
-#include "shell/font_text.h"
 #include "shell/main_menu.h"
 #include "shell/quit.h"
 #include "shell/random.h"
@@ -33,12 +33,12 @@ const char* const SoundsFile = "Data/Res/Sounds.dxw";
 // The tick of each screen; screens still to come have none.
 using TScreenTick = void (*)(int);
 constexpr TScreenTick ScreenTicks[] = {
-    nullptr,         // none: nothing is drawn
-    nullptr,         // game
-    MainMenuTick,    // main menu
-    nullptr,         // options
-    HighScoresTick,  // high scores
-    HelpTick,        // help
+    nullptr,        // none: nothing is drawn
+    nullptr,        // game
+    MainMenuTick,   // main menu
+    nullptr,        // options
+    HighScoresTick, // high scores
+    HelpTick,       // help
 };
 
 } // namespace
@@ -92,7 +92,8 @@ void TMForm::MDXTimerTimer(int lagCount) {
     PollInput();
     UpdateSpeedDivisor();
     const uint8_t screen = CurrentScreen;
-    if (screen < sizeof ScreenTicks / sizeof ScreenTicks[0] && ScreenTicks[screen]) ScreenTicks[screen](lagCount);
+    if (screen < sizeof ScreenTicks / sizeof ScreenTicks[0] && ScreenTicks[screen])
+        ScreenTicks[screen](lagCount);
 }
 
 void TMForm::FormCloseQuery(bool& canClose) {
@@ -122,7 +123,7 @@ void QuitGame() {
     OpenLinkFile();
     // A failed start-up ends with an error status.
     MForm->Backend().System->Halt(startedUp ? 0 : 1);
-    std::abort();   // Halt never comes back
+    std::abort(); // Halt never comes back
 }
 
 } // namespace shell

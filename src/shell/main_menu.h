@@ -7,7 +7,7 @@
 namespace shell {
 
 extern TCaption*& MenuPointer;
-extern const int32_t PointerY[7];   // 1-based, by main-menu item
+extern const int32_t PointerY[7]; // 1-based, by main-menu item
 
 // Main-menu items, in their order.
 enum TMainMenuItem { miNewGame = 1, miOptions, miHighScores, miHelp, miHomePage, miExit };

@@ -32,10 +32,10 @@ int32_t& MouseX = State.MouseX;
 int32_t& MouseY = State.MouseY;
 TBackground*& ScreenBackground = State.ScreenBackground;
 
-TMenuButton::TMenuButton(const std::string& highlightImage, const std::string& normalImage, int32_t highlightFrame,
-                         int32_t normalFrame, int32_t x, int32_t y)
-    : TImageSprite(&MForm->MDXSpriteEngine), HighlightImage(highlightImage), NormalImage(normalImage),
-      HighlightFrame(highlightFrame), NormalFrame(normalFrame) {
+TMenuButton::TMenuButton(const std::string& highlightImage, const std::string& normalImage,
+                         int32_t highlightFrame, int32_t normalFrame, int32_t x, int32_t y)
+    : TImageSprite(&MForm->MDXSpriteEngine), HighlightImage(highlightImage),
+      NormalImage(normalImage), HighlightFrame(highlightFrame), NormalFrame(normalFrame) {
     Image = &MForm->MDXImageList.FindImage(normalImage);
     Width = Image->PatternWidth();
     Height = Image->PatternHeight();

@@ -12,8 +12,8 @@ namespace shell {
 // A picture button of a menu screen.
 class TMenuButton : public platform::TImageSprite {
 public:
-    TMenuButton(const std::string& highlightImage, const std::string& normalImage, int32_t highlightFrame,
-                int32_t normalFrame, int32_t x, int32_t y);
+    TMenuButton(const std::string& highlightImage, const std::string& normalImage,
+                int32_t highlightFrame, int32_t normalFrame, int32_t x, int32_t y);
     void ShowHighlighted();
     void ShowNormal();
 

@@ -7,14 +7,12 @@ namespace shell {
 
 void ShowMouseCursor() {
     platform::ISystem& system = *MForm->Backend().System;
-    while (system.ShowCursor(true) <= 0) {
-    }
+    while (system.ShowCursor(true) <= 0) {}
 }
 
 void HideMouseCursor() {
     platform::ISystem& system = *MForm->Backend().System;
-    while (system.ShowCursor(false) >= 0) {
-    }
+    while (system.ShowCursor(false) >= 0) {}
 }
 
 } // namespace shell

@@ -5,7 +5,14 @@
 namespace shell {
 
 // Which screen's tick runs.
-enum TScreen : uint8_t { scNone = 0, scGame = 1, scMainMenu = 2, scOptions = 3, scHighScores = 4, scHelp = 5 };
+enum TScreen : uint8_t {
+    scNone = 0,
+    scGame = 1,
+    scMainMenu = 2,
+    scOptions = 3,
+    scHighScores = 4,
+    scHelp = 5
+};
 
 extern uint8_t& CurrentScreen;
 

@@ -9,7 +9,9 @@ const std::string WebServiceHost = PYREWICK_WEB_HOST;
 
 std::string HomePageURL() { return "http://" + WebServiceHost + "/"; }
 
-std::string WorldHighScoreURL() { return "http://" + WebServiceHost + "/cgi/version.pl?prg=Pyrewick&type=0&show"; }
+std::string WorldHighScoreURL() {
+    return "http://" + WebServiceHost + "/cgi/version.pl?prg=Pyrewick&type=0&show";
+}
 
 void OpenURL(const std::string& url) { MForm->Backend().System->OpenURL(url); }
 

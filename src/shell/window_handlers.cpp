@@ -47,7 +47,8 @@ void HelpKey(uint16_t key) {
         }
     }
     if (key == Up && MenuSelected == heiBack) MenuSelected = heiPrevious;
-    if (key == Down && (MenuSelected == heiPrevious || MenuSelected == heiNext)) MenuSelected = heiBack;
+    if (key == Down && (MenuSelected == heiPrevious || MenuSelected == heiNext))
+        MenuSelected = heiBack;
 }
 
 void HighScoresKey(uint16_t key) {
@@ -67,9 +68,7 @@ void MainMenuClick() {
         CloseMainMenu();
         ShowHelp();
         break;
-    case miHomePage:
-        OpenURL(HomePageURL());
-        break;
+    case miHomePage: OpenURL(HomePageURL()); break;
     case miExit:
         CloseMainMenu();
         QuitGame();
@@ -82,35 +81,25 @@ void MainMenuClick() {
 
 void HighScoresClick() {
     switch (MenuSelected) {
-    case hiClear:
-        records::ResetHighScores();
-        break;
-    case hiView:
-        OpenURL(WorldHighScoreURL());
-        break;
+    case hiClear: records::ResetHighScores(); break;
+    case hiView: OpenURL(WorldHighScoreURL()); break;
     case hiBack:
         CloseHighScores();
         ShowMainMenu(miHighScores);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void HelpClick() {
     switch (MenuSelected) {
-    case heiPrevious:
-        PreviousHelpPage();
-        break;
-    case heiNext:
-        NextHelpPage();
-        break;
+    case heiPrevious: PreviousHelpPage(); break;
+    case heiNext: NextHelpPage(); break;
     case heiBack:
         CloseHelp();
         ShowMainMenu(miHelp);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -18,10 +18,10 @@ TGameDialogState State;
 
 // What opening a dialog of one kind does: its sound, its window and place, its timer.
 struct TDialogOpening {
-    const char* Sound;    // nullptr: silent
+    const char* Sound; // nullptr: silent
     const char* Window;
     double X, Y;
-    int32_t Timer;        // 0: no timer
+    int32_t Timer; // 0: no timer
 };
 
 constexpr TDialogOpening Dialogs[8] = {

@@ -14,7 +14,14 @@ extern shell::TCaption*& GameDialogWindow;
 extern int32_t& GameDialogTimer; // ms left of the timed dialogs
 
 enum TGameDialogKind : uint8_t {
-    gdNone = 0, gdLevelIntro, gdPause, gdFinishQuery, gdLevelCompleted, gdGameOver, gdNameEntry, gdSendQuery
+    gdNone = 0,
+    gdLevelIntro,
+    gdPause,
+    gdFinishQuery,
+    gdLevelCompleted,
+    gdGameOver,
+    gdNameEntry,
+    gdSendQuery
 };
 
 void ShowGameDialog(uint8_t kind);

@@ -21,7 +21,9 @@ protected:
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    std::string Path() const { return std::string(PYREWICK_BUILD_DIR) + "/Data/Music/" + GetParam(); }
+    std::string Path() const {
+        return std::string(PYREWICK_BUILD_DIR) + "/Data/Music/" + GetParam();
+    }
 };
 
 } // namespace

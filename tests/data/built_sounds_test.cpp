@@ -30,12 +30,14 @@ TWaveFormat ReadFormat(const std::vector<uint8_t>& w) {
     TWaveFormat f;
     for (size_t at = 12; at + 8 <= w.size();) {
         const uint32_t size = Le32(w, at + 4);
-        if (std::string(w.begin() + static_cast<long>(at), w.begin() + static_cast<long>(at) + 4) == "fmt ") {
+        if (std::string(w.begin() + static_cast<long>(at), w.begin() + static_cast<long>(at) + 4) ==
+            "fmt ") {
             f.Format = Le16(w, at + 8);
             f.Channels = Le16(w, at + 10);
             f.Rate = Le32(w, at + 12);
             f.Bits = Le16(w, at + 22);
-        } else if (std::string(w.begin() + static_cast<long>(at), w.begin() + static_cast<long>(at) + 4) == "data") {
+        } else if (std::string(w.begin() + static_cast<long>(at),
+                               w.begin() + static_cast<long>(at) + 4) == "data") {
             f.DataBytes = size;
         }
         at += 8 + size + (size & 1u);
@@ -48,10 +50,19 @@ TWaveFormat ReadFormat(const std::vector<uint8_t>& w) {
 TEST(BuiltSounds, EveryNameIsAShortUnloopedWave) {
     const std::vector<platform::TSoundRecord> sounds =
         platform::ReadSoundList(std::string(PYREWICK_BUILD_DIR) + "/Data/Res/Sounds.dxw");
-    const std::set<std::string> expected = {
-        "Button_Activated", "Button_Pressed", "Water",          "Shot",              "Die3",
-        "Die2",             "BombGet",        "BonusGet",       "BonusLost",         "Bomb_Explosion",
-        "Monster_Explosion", "Level_Complete", "GameOver"};
+    const std::set<std::string> expected = {"Button_Activated",
+                                            "Button_Pressed",
+                                            "Water",
+                                            "Shot",
+                                            "Die3",
+                                            "Die2",
+                                            "BombGet",
+                                            "BonusGet",
+                                            "BonusLost",
+                                            "Bomb_Explosion",
+                                            "Monster_Explosion",
+                                            "Level_Complete",
+                                            "GameOver"};
     std::set<std::string> names;
     for (const platform::TSoundRecord& s : sounds) {
         SCOPED_TRACE(s.Name);
@@ -88,7 +99,8 @@ namespace {
 
 std::vector<double> Samples(const std::vector<uint8_t>& wave) {
     std::vector<double> out;
-    for (size_t at = 44; at + 1 < wave.size(); at += 2) out.push_back(static_cast<int16_t>(Le16(wave, at)) / 32768.0);
+    for (size_t at = 44; at + 1 < wave.size(); at += 2)
+        out.push_back(static_cast<int16_t>(Le16(wave, at)) / 32768.0);
     return out;
 }
 
@@ -107,10 +119,12 @@ struct TBiquad {
 double LoudestMomentary(const std::vector<double>& s, double rate) {
     const double pi = 3.14159265358979323846;
     double k = std::tan(pi * 1681.974450955533 / rate);
-    const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0),
+                 vb = std::pow(vh, 0.4996667741545416);
     double q = 0.7071752369554196, a0 = 1.0 + k / q + k * k;
-    TBiquad shelf{(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-                  2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    TBiquad shelf{(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0,
+                  (vh - vb * k / q + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
+                  (1.0 - k / q + k * k) / a0};
     k = std::tan(pi * 38.13547087602444 / rate);
     q = 0.5003270373238773;
     a0 = 1.0 + k / q + k * k;
@@ -121,7 +135,7 @@ double LoudestMomentary(const std::vector<double>& s, double rate) {
         const double w = highPass.Run(shelf.Run(v));
         squares.push_back(w * w);
     }
-    squares.resize(std::max(squares.size(), window), 0.0);  // a short sound in a quiet window
+    squares.resize(std::max(squares.size(), window), 0.0); // a short sound in a quiet window
     double sum = 0.0, loudest = 0.0;
     for (size_t i = 0; i < squares.size(); ++i) {
         sum += squares[i];
@@ -150,7 +164,7 @@ TEST(BuiltSounds, TheBombIsTheLoudestWithHeadroom) {
     ASSERT_EQ(loudness.count("Bomb_Explosion"), 1u);
     for (const auto& [name, lufs] : loudness) {
         if (name == "Bomb_Explosion") continue;
-        EXPECT_LT(lufs, loudness["Bomb_Explosion"]) << name << " " << lufs << " LUFS, the bomb "
-                                                    << loudness["Bomb_Explosion"];
+        EXPECT_LT(lufs, loudness["Bomb_Explosion"])
+            << name << " " << lufs << " LUFS, the bomb " << loudness["Bomb_Explosion"];
     }
 }

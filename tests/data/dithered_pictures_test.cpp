@@ -16,8 +16,7 @@
 
 namespace {
 
-std::set<uint16_t> ShadesAt16Bits(const platform::TRgbImage& image)
-{
+std::set<uint16_t> ShadesAt16Bits(const platform::TRgbImage& image) {
     std::set<uint16_t> shades;
     for (size_t i = 0; i + 2 < image.Pixels.size(); i += 3)
         shades.insert(platform::Rgb565(image.Pixels[i], image.Pixels[i + 1], image.Pixels[i + 2]));
@@ -26,8 +25,7 @@ std::set<uint16_t> ShadesAt16Bits(const platform::TRgbImage& image)
 
 // The largest difference, in 8-bit steps of one channel, between the mean colours of any
 // 8 x 8 block of the two pictures.
-double WorstBlockDifference(const platform::TRgbImage& a, const platform::TRgbImage& b)
-{
+double WorstBlockDifference(const platform::TRgbImage& a, const platform::TRgbImage& b) {
     double worst = 0.0;
     for (int by = 0; by + 8 <= a.Height; by += 8)
         for (int bx = 0; bx + 8 <= a.Width; bx += 8)
@@ -45,8 +43,7 @@ double WorstBlockDifference(const platform::TRgbImage& a, const platform::TRgbIm
 
 } // namespace
 
-TEST(DitheredPictures, BackdropsKeepMoreShadesThanTruncationAndLookAsDrawn)
-{
+TEST(DitheredPictures, BackdropsKeepMoreShadesThanTruncationAndLookAsDrawn) {
     std::vector<makedata::TMadePicture> drawn;
     makedata::AddBackgroundPictures(drawn);
     const std::vector<platform::TPictureRecord> built =

@@ -22,13 +22,16 @@ namespace {
 std::map<std::string, std::vector<uint8_t>> Contents(const fs::path& root) {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-        if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = platform::ReadWholeFile(e.path().string());
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), root).string()] =
+                platform::ReadWholeFile(e.path().string());
     }
     return files;
 }
 
 int RunMakedata(const fs::path& outDir) {
-    const std::string command = std::string("\"") + PYREWICK_MAKEDATA + "\" \"" + outDir.string() + "\" > /dev/null";
+    const std::string command =
+        std::string("\"") + PYREWICK_MAKEDATA + "\" \"" + outDir.string() + "\" > /dev/null";
     return std::system(command.c_str());
 }
 
@@ -53,9 +56,9 @@ TEST_F(MakedataOutput, TwoRunsGiveTheSameBytes) {
     ASSERT_EQ(RunMakedata(b), 0);
     const auto first = Contents(a);
     const auto second = Contents(b);
-    for (const char* expected : {"Data/Res/Images1.dxg", "Data/Res/Images2.dxg", "Data/Res/Sounds.dxw",
-                                 "Data/Music/Menu.xm", "Data/Music/Game.xm", "Data/Save/hs", "Data/Save/options",
-                                 "contact-sheet.png"}) {
+    for (const char* expected : {"Data/Res/Images1.dxg", "Data/Res/Images2.dxg",
+                                 "Data/Res/Sounds.dxw", "Data/Music/Menu.xm", "Data/Music/Game.xm",
+                                 "Data/Save/hs", "Data/Save/options", "contact-sheet.png"}) {
         EXPECT_EQ(first.count(expected), 1u) << expected;
     }
     ASSERT_EQ(first.size(), second.size());
@@ -91,7 +94,8 @@ TEST_F(MakedataOutput, ARerunKeepsSaveFilesAndUnchangedFiles) {
 TEST_F(MakedataOutput, FirstSaveFilesHoldTheDefaultTable) {
     const fs::path dir = Dir();
     ASSERT_EQ(RunMakedata(dir), 0);
-    const std::vector<uint8_t> options = platform::ReadWholeFile((dir / "Data/Save/options").string());
+    const std::vector<uint8_t> options =
+        platform::ReadWholeFile((dir / "Data/Save/options").string());
     const std::string text(options.begin(), options.end());
     // Full screen off, music on, sound on, an empty free text, then the check line.
     EXPECT_EQ(text.substr(0, 11), "0\r\n1\r\n1\r\n\r\n");

@@ -12,7 +12,7 @@ namespace {
 // player the game does not use, so a fault of our writer and the game's player together
 // cannot hide here.
 struct TPassLevels {
-    double First = 0.0, Second = 0.0;  // mean square, full scale = 1
+    double First = 0.0, Second = 0.0; // mean square, full scale = 1
 };
 
 TPassLevels ChannelLevelsAtStart(const std::string& path, int channel) {
@@ -59,7 +59,9 @@ double Db(double meanSquare) { return 10.0 * std::log10(meanSquare + 1e-20); }
 
 class MusicRepeat : public testing::TestWithParam<const char*> {
 protected:
-    std::string Path() const { return std::string(PYREWICK_BUILD_DIR) + "/Data/Music/" + GetParam(); }
+    std::string Path() const {
+        return std::string(PYREWICK_BUILD_DIR) + "/Data/Music/" + GetParam();
+    }
 };
 
 } // namespace
@@ -77,7 +79,7 @@ TEST_P(MusicRepeat, EveryChannelStartsTheSecondPassAsQuietlyAsTheFirst) {
     xmp_free_context(ctx);
     ASSERT_GE(channels, 4);
 
-    const double silence = 1e-8;  // -80 dB
+    const double silence = 1e-8; // -80 dB
     int silentAtStart = 0;
     for (int c = 0; c < channels; ++c) {
         SCOPED_TRACE("channel " + std::to_string(c));

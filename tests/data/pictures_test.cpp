@@ -22,10 +22,10 @@ struct TLoaded {
 
 using TList = std::map<std::string, TLoaded>;
 
-TList Load(const std::string& file)
-{
+TList Load(const std::string& file) {
     TList list;
-    for (platform::TPictureRecord& r : platform::ReadPictureList(std::string(PYREWICK_BUILD_DIR) + "/Data/Res/" + file)) {
+    for (platform::TPictureRecord& r :
+         platform::ReadPictureList(std::string(PYREWICK_BUILD_DIR) + "/Data/Res/" + file)) {
         TLoaded l;
         l.Image = platform::DecodePng(r.Png);
         l.PatternW = r.PatternWidth ? int(r.PatternWidth) : l.Image.Width;
@@ -36,13 +36,11 @@ TList Load(const std::string& file)
     return list;
 }
 
-const TList& Images1()
-{
+const TList& Images1() {
     static const TList list = Load("Images1.dxg");
     return list;
 }
-const TList& Images2()
-{
+const TList& Images2() {
     static const TList list = Load("Images2.dxg");
     return list;
 }
@@ -51,9 +49,9 @@ constexpr int Any = 100000;
 
 struct TPictureRule {
     const char* Name;
-    int List;  // 1 or 2
+    int List; // 1 or 2
     int MinPatterns, MaxPatterns;
-    int MinW, MaxW, MinH, MaxH;  // pattern size
+    int MinW, MaxW, MinH, MaxH; // pattern size
 };
 
 // What the game's geometry needs of each picture.
@@ -161,25 +159,24 @@ const TPictureRule Rules[] = {
     {"Background5", 2, 1, 1, 800, 800, 600, 600},
 };
 
-uint32_t PixelAt(const platform::TRgbImage& im, int x, int y)
-{
+uint32_t PixelAt(const platform::TRgbImage& im, int x, int y) {
     const size_t at = (size_t(y) * im.Width + x) * 3;
     return (uint32_t(im.Pixels[at]) << 16) | (uint32_t(im.Pixels[at + 1]) << 8) | im.Pixels[at + 2];
 }
 
 // Top-left corner of pattern i, patterns laid left to right, then top to bottom.
-std::pair<int, int> PatternOrigin(const TLoaded& p, int i)
-{
+std::pair<int, int> PatternOrigin(const TLoaded& p, int i) {
     const int perRow = p.Image.Width / p.PatternW;
     return {(i % perRow) * p.PatternW, (i / perRow) * p.PatternH};
 }
 
-uint16_t To565(uint32_t rgb) { return uint16_t(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F)); }
+uint16_t To565(uint32_t rgb) {
+    return uint16_t(((rgb >> 19) & 0x1F) << 11 | ((rgb >> 10) & 0x3F) << 5 | ((rgb >> 3) & 0x1F));
+}
 
 } // namespace
 
-TEST(BuiltPictures, EveryNameIsInItsListWithTheSizesTheGameNeeds)
-{
+TEST(BuiltPictures, EveryNameIsInItsListWithTheSizesTheGameNeeds) {
     int inList[3] = {0, 0, 0};
     for (const TPictureRule& rule : Rules) {
         SCOPED_TRACE(rule.Name);
@@ -208,14 +205,15 @@ TEST(BuiltPictures, EveryNameIsInItsListWithTheSizesTheGameNeeds)
 }
 
 // Pictures the game swaps without resetting its frame count or size must agree.
-TEST(BuiltPictures, SwappedPicturesShareTheirPatternCountAndSize)
-{
+TEST(BuiltPictures, SwappedPicturesShareTheirPatternCountAndSize) {
     struct TGroup {
         std::vector<const char*> Names;
-        bool SameSize;  // the flames change size with their picture; the others keep it
+        bool SameSize; // the flames change size with their picture; the others keep it
     };
     const std::vector<TGroup> groups{
-        {{"PlayerLeft", "PlayerRight", "PlayerLeftGun", "PlayerRightGun", "PlayerLeftEngine", "PlayerRightEngine"}, true},
+        {{"PlayerLeft", "PlayerRight", "PlayerLeftGun", "PlayerRightGun", "PlayerLeftEngine",
+          "PlayerRightEngine"},
+         true},
         {{"PlayerJump", "PlayerHighJump"}, false},
         {{"ShootFireRight", "ShootFireLeft"}, false},
         {{"Monster1Right", "Monster1Left"}, true},
@@ -234,12 +232,19 @@ TEST(BuiltPictures, SwappedPicturesShareTheirPatternCountAndSize)
             }
         }
     const std::vector<std::pair<const char*, const char*>> sameSize{
-        {"MainMenu_Exit_Active", "MainMenu_Exit_Inactive"}, {"Options_Button_Active", "Options_Button_Inactive"},
-        {"Options_BackButton_Active", "Options_BackButton_Inactive"}, {"ClearButton_Active", "ClearButton_Inactive"},
-        {"ViewButton_Active", "ViewButton_Inactive"}, {"BackButton_Active", "BackButton_Inactive"},
-        {"Help_PreviousButton_Active", "Help_PreviousButton_Inactive"}, {"Help_NextButton_Active", "Help_NextButton_Inactive"},
-        {"Help_BackButton_Active", "Help_BackButton_Inactive"}, {"PlayerLeft", "PlayerEnergo"},
-        {"PlayerLeft", "PlayerFreezeRight"}, {"PlayerLeft", "PlayerFreezeLeft"}, {"Green", "Water"}};
+        {"MainMenu_Exit_Active", "MainMenu_Exit_Inactive"},
+        {"Options_Button_Active", "Options_Button_Inactive"},
+        {"Options_BackButton_Active", "Options_BackButton_Inactive"},
+        {"ClearButton_Active", "ClearButton_Inactive"},
+        {"ViewButton_Active", "ViewButton_Inactive"},
+        {"BackButton_Active", "BackButton_Inactive"},
+        {"Help_PreviousButton_Active", "Help_PreviousButton_Inactive"},
+        {"Help_NextButton_Active", "Help_NextButton_Inactive"},
+        {"Help_BackButton_Active", "Help_BackButton_Inactive"},
+        {"PlayerLeft", "PlayerEnergo"},
+        {"PlayerLeft", "PlayerFreezeRight"},
+        {"PlayerLeft", "PlayerFreezeLeft"},
+        {"Green", "Water"}};
     for (const auto& [a, b] : sameSize) {
         SCOPED_TRACE(std::string(a) + " / " + b);
         EXPECT_EQ(Images1().at(a).PatternW, Images1().at(b).PatternW);
@@ -253,8 +258,7 @@ TEST(BuiltPictures, SwappedPicturesShareTheirPatternCountAndSize)
 
 // Every pattern shows something; sprites keep the key off colours that would turn
 // transparent on the 16-bit display; backdrops are opaque.
-TEST(BuiltPictures, PatternsHaveInkAndKeepTheirColourKeyExact)
-{
+TEST(BuiltPictures, PatternsHaveInkAndKeepTheirColourKeyExact) {
     for (const TList* list : {&Images1(), &Images2()})
         for (const auto& [name, p] : *list) {
             SCOPED_TRACE(name);
@@ -270,7 +274,8 @@ TEST(BuiltPictures, PatternsHaveInkAndKeepTheirColourKeyExact)
                             ++keyPixels;
                         } else {
                             ++opaque;
-                            ASSERT_NE(To565(c), To565(key)) << "pixel turns transparent at 16 bpp, pattern " << i;
+                            ASSERT_NE(To565(c), To565(key))
+                                << "pixel turns transparent at 16 bpp, pattern " << i;
                         }
                     }
                 EXPECT_GT(opaque, 0) << "empty pattern " << i;
@@ -283,12 +288,13 @@ TEST(BuiltPictures, PatternsHaveInkAndKeepTheirColourKeyExact)
 
 // Glyph widths of the text routine ("/" to "Z"): each glyph's rightmost pixel must lie
 // on column frame * i + width - 1 of the whole font picture.
-TEST(BuiltPictures, FontGlyphsEndOnTheirTabledColumns)
-{
-    constexpr std::array<int, 44> small{11, 13, 11, 14, 13, 14, 14, 13, 14, 13, 13, 8,  7,  15, 15, 15, 14, 14, 17, 16, 16, 16,
-                                        15, 14, 17, 15, 8,  13, 17, 14, 19, 15, 17, 15, 18, 16, 15, 15, 16, 17, 22, 16, 17, 15};
-    constexpr std::array<int, 44> big{11, 16, 13, 17, 16, 18, 17, 17, 17, 16, 16, 9,  8,  18, 18, 18, 18, 12, 21, 20, 21, 20,
-                                      19, 18, 22, 20, 8,  16, 21, 17, 23, 19, 22, 19, 23, 21, 18, 19, 20, 22, 29, 20, 21, 19};
+TEST(BuiltPictures, FontGlyphsEndOnTheirTabledColumns) {
+    constexpr std::array<int, 44> small{11, 13, 11, 14, 13, 14, 14, 13, 14, 13, 13, 8,  7,  15, 15,
+                                        15, 14, 14, 17, 16, 16, 16, 15, 14, 17, 15, 8,  13, 17, 14,
+                                        19, 15, 17, 15, 18, 16, 15, 15, 16, 17, 22, 16, 17, 15};
+    constexpr std::array<int, 44> big{11, 16, 13, 17, 16, 18, 17, 17, 17, 16, 16, 9,  8,  18, 18,
+                                      18, 18, 12, 21, 20, 21, 20, 19, 18, 22, 20, 8,  16, 21, 17,
+                                      23, 19, 22, 19, 23, 21, 18, 19, 20, 22, 29, 20, 21, 19};
     struct TFont {
         const char* Name;
         int Frame;
@@ -307,14 +313,14 @@ TEST(BuiltPictures, FontGlyphsEndOnTheirTabledColumns)
                 for (int y = 0; y < p.Image.Height; ++y)
                     if (PixelAt(p.Image, x, y) != p.Record.ColourKey)
                         rightmost = std::max(rightmost, x);
-            EXPECT_EQ(rightmost, f.Frame * i + (*f.Widths)[i] - 1) << f.Name << " glyph '" << char(47 + i) << "'";
+            EXPECT_EQ(rightmost, f.Frame * i + (*f.Widths)[i] - 1)
+                << f.Name << " glyph '" << char(47 + i) << "'";
         }
     }
 }
 
 // "@" stands for an apostrophe ("TO WORLD@S"): a short mark in the upper part of the line.
-TEST(BuiltPictures, TheAtGlyphIsAnApostrophe)
-{
+TEST(BuiltPictures, TheAtGlyphIsAnApostrophe) {
     for (const char* name : {"Font_big", "Font_medium_active"}) {
         const TLoaded& p = Images1().at(name);
         const int frame = p.PatternW;
@@ -333,30 +339,32 @@ TEST(BuiltPictures, TheAtGlyphIsAnApostrophe)
 
 // The hero's patterns: every walking frame is a pose of its own, and nothing is cut off at
 // the top (the helmet's flame has room for its tip and the outline above it).
-TEST(BuiltPictures, HeroWalkFramesDifferAndKeepTheirTopRowForTheOutline)
-{
-    for (const char* name : {"PlayerLeft", "PlayerRight", "PlayerLeftGun", "PlayerRightGun", "PlayerLeftEngine",
-                             "PlayerRightEngine"}) {
+TEST(BuiltPictures, HeroWalkFramesDifferAndKeepTheirTopRowForTheOutline) {
+    for (const char* name : {"PlayerLeft", "PlayerRight", "PlayerLeftGun", "PlayerRightGun",
+                             "PlayerLeftEngine", "PlayerRightEngine"}) {
         SCOPED_TRACE(name);
         const TLoaded& p = Images1().at(name);
         std::vector<std::vector<uint32_t>> frames;
         // The outline colour: the first drawn pixel from the left, halfway down.
         uint32_t outline = p.Record.ColourKey;
-        for (int x = 0; x < p.PatternW && outline == p.Record.ColourKey; ++x) outline = PixelAt(p.Image, x, p.PatternH / 2);
+        for (int x = 0; x < p.PatternW && outline == p.Record.ColourKey; ++x)
+            outline = PixelAt(p.Image, x, p.PatternH / 2);
         for (int i = 0; i < int(p.Record.PatternCount); ++i) {
             const auto [ox, oy] = PatternOrigin(p, i);
             std::vector<uint32_t> pixels;
             for (int y = 0; y < p.PatternH; ++y)
-                for (int x = 0; x < p.PatternW; ++x) pixels.push_back(PixelAt(p.Image, ox + x, oy + y));
+                for (int x = 0; x < p.PatternW; ++x)
+                    pixels.push_back(PixelAt(p.Image, ox + x, oy + y));
             // Row 0 may hold only outline, with the drawing right below it.
             for (int x = 0; x < p.PatternW; ++x) {
                 const uint32_t c = pixels[size_t(x)];
-                if (c == p.Record.ColourKey)
-                    continue;
+                if (c == p.Record.ColourKey) continue;
                 EXPECT_EQ(c, outline) << "pattern " << i << " column " << x;
-                EXPECT_NE(pixels[size_t(p.PatternW + x)], p.Record.ColourKey) << "pattern " << i << " column " << x;
+                EXPECT_NE(pixels[size_t(p.PatternW + x)], p.Record.ColourKey)
+                    << "pattern " << i << " column " << x;
             }
-            for (size_t j = 0; j < frames.size(); ++j) EXPECT_NE(frames[j], pixels) << "patterns " << j << " and " << i;
+            for (size_t j = 0; j < frames.size(); ++j)
+                EXPECT_NE(frames[j], pixels) << "patterns " << j << " and " << i;
             frames.push_back(std::move(pixels));
         }
         EXPECT_EQ(frames.size(), 8u);

@@ -26,7 +26,7 @@ double AmplitudeAt(const makedata::TSignal& s, double hz, int rate) {
 struct TAliasCase {
     makedata::EWave Wave;
     double Hz;
-    int FoldedHarmonic;  // a harmonic above half the sample rate
+    int FoldedHarmonic; // a harmonic above half the sample rate
 };
 
 } // namespace
@@ -34,9 +34,10 @@ struct TAliasCase {
 TEST(Synth, SquareAndSawHaveNoFoldedHarmonics) {
     const int rate = makedata::SoundRate;
     // Whole cycles in the one-second window keep the bins apart.
-    const TAliasCase cases[] = {
-        {makedata::EWave::Square, 3000.0, 5}, {makedata::EWave::Square, 1300.0, 11}, {makedata::EWave::Saw, 2500.0, 6},
-        {makedata::EWave::Saw, 1700.0, 9}};
+    const TAliasCase cases[] = {{makedata::EWave::Square, 3000.0, 5},
+                                {makedata::EWave::Square, 1300.0, 11},
+                                {makedata::EWave::Saw, 2500.0, 6},
+                                {makedata::EWave::Saw, 1700.0, 9}};
     for (const TAliasCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Hz) + " Hz, harmonic " + std::to_string(c.FoldedHarmonic));
         makedata::TSignal s;
@@ -46,9 +47,10 @@ TEST(Synth, SquareAndSawHaveNoFoldedHarmonics) {
         t.Release = 0.0;
         makedata::AddTone(s, rate, t);
         ASSERT_GT(c.FoldedHarmonic * c.Hz, rate / 2.0);
-        const double folded = rate - c.FoldedHarmonic * c.Hz;  // where it would land
+        const double folded = rate - c.FoldedHarmonic * c.Hz; // where it would land
         const double fundamental = AmplitudeAt(s, c.Hz, rate);
         EXPECT_GT(fundamental, 0.25);
-        EXPECT_LT(AmplitudeAt(s, std::fabs(folded), rate), fundamental * 1e-3) << "at " << std::fabs(folded) << " Hz";
+        EXPECT_LT(AmplitudeAt(s, std::fabs(folded), rate), fundamental * 1e-3)
+            << "at " << std::fabs(folded) << " Hz";
     }
 }

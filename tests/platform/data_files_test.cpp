@@ -29,12 +29,27 @@ TRgbImage Gradient(int w, int h) {
 
 std::vector<uint8_t> TinyWave(size_t samples) {
     std::vector<uint8_t> w;
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&w](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&w](uint16_t v) {
+        w.push_back(static_cast<uint8_t>(v));
+        w.push_back(static_cast<uint8_t>(v >> 8));
+    };
     auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
-    tag("RIFF"); u32(static_cast<uint32_t>(36 + samples * 2)); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
-    tag("data"); u32(static_cast<uint32_t>(samples * 2));
+    tag("RIFF");
+    u32(static_cast<uint32_t>(36 + samples * 2));
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(static_cast<uint32_t>(samples * 2));
     for (size_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(i * 300));
     return w;
 }
@@ -99,7 +114,7 @@ TEST(PngCodec, BadDataThrows) {
     std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
     EXPECT_THROW(DecodePng(cut), EError);
     std::vector<uint8_t> broken = png;
-    broken[40] ^= 0xFF;  // inside the compressed data: the CRC no longer matches
+    broken[40] ^= 0xFF; // inside the compressed data: the CRC no longer matches
     EXPECT_THROW(DecodePng(broken), EError);
 }
 
@@ -158,7 +173,10 @@ TEST(DataFiles, HeaderAndTailErrors) {
     PutU32(extraCount, 8, 3);
     std::vector<uint8_t> soundList = SerializeSoundList(SampleSounds());
 
-    struct TCase { std::vector<uint8_t> Bytes; std::string Message; };
+    struct TCase {
+        std::vector<uint8_t> Bytes;
+        std::string Message;
+    };
     const TCase cases[] = {
         {badMagic, File + ": not a picture list"},
         {badVersion, File + ": unsupported version 2"},
@@ -166,11 +184,13 @@ TEST(DataFiles, HeaderAndTailErrors) {
         {extraCount, File + ": file is truncated"},
         {soundList, File + ": not a picture list"},
     };
-    for (const TCase& c : cases) EXPECT_EQ(ErrorOf([&] { ParsePictureList(c.Bytes, File); }), c.Message);
+    for (const TCase& c : cases)
+        EXPECT_EQ(ErrorOf([&] { ParsePictureList(c.Bytes, File); }), c.Message);
 
     std::vector<uint8_t> soundTrailing = soundList;
     soundTrailing.push_back(7);
-    EXPECT_EQ(ErrorOf([&] { ParseSoundList(soundTrailing, "S"); }), "S: unexpected bytes after the last sound");
+    EXPECT_EQ(ErrorOf([&] { ParseSoundList(soundTrailing, "S"); }),
+              "S: unexpected bytes after the last sound");
     EXPECT_EQ(ErrorOf([&] { ParseSoundList(good, "S"); }), "S: not a sound list");
 }
 
@@ -196,16 +216,31 @@ TEST(DataFiles, OverLongLengthFields) {
 }
 
 TEST(DataFiles, RecordContentsAreChecked) {
-    struct TCase { std::function<void(TPictureRecord&)> Change; std::string Message; };
+    struct TCase {
+        std::function<void(TPictureRecord&)> Change;
+        std::string Message;
+    };
     const TCase cases[] = {
         {[](TPictureRecord& p) { p.Png[1] = 'X'; }, File + ": bad PNG in picture 'Font_small'"},
         {[](TPictureRecord& p) { p.Png.resize(10); }, File + ": bad PNG in picture 'Font_small'"},
-        {[](TPictureRecord& p) { p.PatternCount = 4; }, File + ": picture 'Font_small' has 4 patterns but room for 3"},
-        {[](TPictureRecord& p) { p.PatternCount = 0; }, File + ": picture 'Font_small' has 0 patterns but room for 3"},
-        {[](TPictureRecord& p) { p.PatternHeight = 2; p.PatternCount = 6; }, ""},
-        {[](TPictureRecord& p) { p.PatternHeight = 2; p.PatternCount = 7; }, File + ": picture 'Font_small' has 7 patterns but room for 6"},
-        {[](TPictureRecord& p) { p.PatternWidth = 13; }, File + ": picture 'Font_small' has patterns larger than the picture"},
-        {[](TPictureRecord& p) { p.ColourKey = 0x01000000; }, File + ": bad colour key in picture 'Font_small'"},
+        {[](TPictureRecord& p) { p.PatternCount = 4; },
+         File + ": picture 'Font_small' has 4 patterns but room for 3"},
+        {[](TPictureRecord& p) { p.PatternCount = 0; },
+         File + ": picture 'Font_small' has 0 patterns but room for 3"},
+        {[](TPictureRecord& p) {
+             p.PatternHeight = 2;
+             p.PatternCount = 6;
+         },
+         ""},
+        {[](TPictureRecord& p) {
+             p.PatternHeight = 2;
+             p.PatternCount = 7;
+         },
+         File + ": picture 'Font_small' has 7 patterns but room for 6"},
+        {[](TPictureRecord& p) { p.PatternWidth = 13; },
+         File + ": picture 'Font_small' has patterns larger than the picture"},
+        {[](TPictureRecord& p) { p.ColourKey = 0x01000000; },
+         File + ": bad colour key in picture 'Font_small'"},
         {[](TPictureRecord& p) { p.Name.clear(); }, File + ": picture without a name"},
     };
     for (const TCase& c : cases) {
@@ -220,7 +255,8 @@ TEST(DataFiles, RecordContentsAreChecked) {
     }
     std::vector<TSoundRecord> sounds = SampleSounds();
     sounds[1].Wave[8] = 'X';
-    EXPECT_EQ(ErrorOf([&] { ParseSoundList(SerializeSoundList(sounds), "S"); }), "S: bad RIFF WAVE in sound 'Water'");
+    EXPECT_EQ(ErrorOf([&] { ParseSoundList(SerializeSoundList(sounds), "S"); }),
+              "S: bad RIFF WAVE in sound 'Water'");
     std::vector<uint8_t> flag = SerializeSoundList({SampleSounds()[0]});
     flag[12 + 2 + 4] = 2;
     EXPECT_EQ(ErrorOf([&] { ParseSoundList(flag, "S"); }), "S: bad looped flag in sound 'Shot'");
@@ -255,15 +291,18 @@ TEST(RiffWave, Recognition) {
     PutU32(shortFormat, 16, 14);
     std::vector<uint8_t> notWave = good;
     notWave[11] = 'X';
-    std::vector<uint8_t> oddChunk = TinyWave(0);  // an odd "LIST" chunk with its pad byte before the data
+    std::vector<uint8_t> oddChunk =
+        TinyWave(0); // an odd "LIST" chunk with its pad byte before the data
     oddChunk.resize(36);
-    const uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 1, 2, 3, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    const uint8_t list[] = {'L', 'I', 'S', 'T', 3,   0,   0, 0, 1, 2,
+                            3,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
     oddChunk.insert(oddChunk.end(), std::begin(list), std::end(list));
     PutU32(oddChunk, 4, static_cast<uint32_t>(oddChunk.size() - 8));
 
     EXPECT_TRUE(IsRiffWave(good));
     EXPECT_TRUE(IsRiffWave(oddChunk));
-    for (const auto& bad : {noData, riffTooLong, dataTooLong, shortFormat, notWave, std::vector<uint8_t>{}}) {
+    for (const auto& bad :
+         {noData, riffTooLong, dataTooLong, shortFormat, notWave, std::vector<uint8_t>{}}) {
         EXPECT_FALSE(IsRiffWave(bad));
     }
 }

@@ -20,20 +20,39 @@ struct TKeyCase {
 
 TEST(SdlKeys, MapsTheKeysTheGameUsesToWindowsCodes) {
     const TKeyCase cases[] = {
-        {"Left", HidKey(80), 37},   {"Up", HidKey(82), 38},       {"Right", HidKey(79), 39},
-        {"Down", HidKey(81), 40},   {"Space", ' ', 32},           {"Return", '\r', 13},
-        {"Keypad Enter", HidKey(88), 13},                         {"Escape", 27, 27},
-        {"Backspace", '\b', 8},     {"Tab", '\t', 9},
-        {"Left Ctrl", HidKey(224), 17}, {"Right Ctrl", HidKey(228), 17},
-        {"Left Shift", HidKey(225), 16}, {"Right Shift", HidKey(229), 16},
-        {"Left Alt", HidKey(226), 18},  {"Right Alt", HidKey(230), 18},
-        {"A", 'a', 65},             {"N", 'n', 78},               {"P", 'p', 80},
-        {"Y", 'y', 89},             {"Z", 'z', 90},               {"0", '0', 48},
-        {"9", '9', 57},             {"F1", HidKey(58), 112},      {"F12", HidKey(69), 123},
-        {"Home", HidKey(74), 36},   {"Delete", 127, 46},
-        {"Application", HidKey(101), 0}, {"Left bracket", '[', 0}, {"nothing", 0, 0},
+        {"Left", HidKey(80), 37},
+        {"Up", HidKey(82), 38},
+        {"Right", HidKey(79), 39},
+        {"Down", HidKey(81), 40},
+        {"Space", ' ', 32},
+        {"Return", '\r', 13},
+        {"Keypad Enter", HidKey(88), 13},
+        {"Escape", 27, 27},
+        {"Backspace", '\b', 8},
+        {"Tab", '\t', 9},
+        {"Left Ctrl", HidKey(224), 17},
+        {"Right Ctrl", HidKey(228), 17},
+        {"Left Shift", HidKey(225), 16},
+        {"Right Shift", HidKey(229), 16},
+        {"Left Alt", HidKey(226), 18},
+        {"Right Alt", HidKey(230), 18},
+        {"A", 'a', 65},
+        {"N", 'n', 78},
+        {"P", 'p', 80},
+        {"Y", 'y', 89},
+        {"Z", 'z', 90},
+        {"0", '0', 48},
+        {"9", '9', 57},
+        {"F1", HidKey(58), 112},
+        {"F12", HidKey(69), 123},
+        {"Home", HidKey(74), 36},
+        {"Delete", 127, 46},
+        {"Application", HidKey(101), 0},
+        {"Left bracket", '[', 0},
+        {"nothing", 0, 0},
     };
-    for (const TKeyCase& c : cases) EXPECT_EQ(platform::sdl::VirtualKeyOf(c.keycode), c.virtualKey) << c.name;
+    for (const TKeyCase& c : cases)
+        EXPECT_EQ(platform::sdl::VirtualKeyOf(c.keycode), c.virtualKey) << c.name;
 }
 
 TEST(SdlKeys, CapitalLettersAreNotKeycodes) {

@@ -20,8 +20,8 @@ void ExpectRect(const TRect& r, int x, int y, int w, int h) {
 TEST(SdlLetterbox, PictureRectangleForSeveralScreens) {
     ExpectRect(LetterboxOf(800, 600), 0, 0, 800, 600);
     ExpectRect(LetterboxOf(1600, 1200), 0, 0, 1600, 1200);
-    ExpectRect(LetterboxOf(1920, 1080), 240, 0, 1440, 1080);   // bars left and right
-    ExpectRect(LetterboxOf(1280, 1024), 0, 32, 1280, 960);     // bars above and below
+    ExpectRect(LetterboxOf(1920, 1080), 240, 0, 1440, 1080); // bars left and right
+    ExpectRect(LetterboxOf(1280, 1024), 0, 32, 1280, 960);   // bars above and below
     ExpectRect(LetterboxOf(1366, 768), 171, 0, 1024, 768);
     ExpectRect(LetterboxOf(0, 600), 0, 0, 0, 0);
 }
@@ -49,8 +49,8 @@ TEST(SdlLetterbox, WindowPointsMapToSurfacePixels) {
     EXPECT_EQ(x, 400);
     EXPECT_EQ(y, 300);
     x = y = -7;
-    EXPECT_FALSE(WindowToSurface(1920, 1080, 239, 500, x, y));   // left bar
-    EXPECT_FALSE(WindowToSurface(1920, 1080, 1680, 500, x, y));  // right bar
+    EXPECT_FALSE(WindowToSurface(1920, 1080, 239, 500, x, y));  // left bar
+    EXPECT_FALSE(WindowToSurface(1920, 1080, 1680, 500, x, y)); // right bar
     EXPECT_EQ(x, -7);
     EXPECT_EQ(y, -7);
 

@@ -27,16 +27,21 @@ public:
     void FormKeyUp(uint16_t key, platform::TShiftState shift) override {
         Log.push_back("up " + std::to_string(key) + " " + std::to_string(shift));
     }
-    void FormKeyPress(char key) override { Log.push_back("press " + std::to_string(static_cast<int>(key))); }
+    void FormKeyPress(char key) override {
+        Log.push_back("press " + std::to_string(static_cast<int>(key)));
+    }
     void FormCloseQuery(bool& canClose) override {
         Log.push_back("close");
         canClose = false;
     }
     void MDXDrawMouseMove(platform::TShiftState shift, int x, int y) override {
-        Log.push_back("move " + std::to_string(shift) + " " + std::to_string(x) + " " + std::to_string(y));
+        Log.push_back("move " + std::to_string(shift) + " " + std::to_string(x) + " " +
+                      std::to_string(y));
     }
     void MDXDrawClick() override { Log.push_back("click"); }
-    void WMSysCommand(uint32_t command) override { Log.push_back("sys " + std::to_string(command)); }
+    void WMSysCommand(uint32_t command) override {
+        Log.push_back("sys " + std::to_string(command));
+    }
 
     std::vector<std::string> Log;
 };
@@ -64,7 +69,9 @@ long CpuMilliseconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
 }
 
-constexpr int32_t HidKey(int usage) { return usage | (1 << 30); }   // SDL keycode of a non-character key
+constexpr int32_t HidKey(int usage) {
+    return usage | (1 << 30);
+} // SDL keycode of a non-character key
 
 } // namespace
 
@@ -72,7 +79,7 @@ TEST(SdlMachine, KeysReachTheHandlersWithWindowsCodes) {
     TRig rig;
     rig.Machine.KeyEvent(rig.App, 27, 0, true);
     EXPECT_EQ(rig.Take(), (TLog{"down 27 0", "press 27"}));
-    rig.Machine.KeyEvent(rig.App, 27, 0, true);   // auto-repeat: one more of each
+    rig.Machine.KeyEvent(rig.App, 27, 0, true); // auto-repeat: one more of each
     EXPECT_EQ(rig.Take(), (TLog{"down 27 0", "press 27"}));
     rig.Machine.KeyEvent(rig.App, 27, 0, false);
     EXPECT_EQ(rig.Take(), (TLog{"up 27 0"}));
@@ -85,7 +92,7 @@ TEST(SdlMachine, KeysReachTheHandlersWithWindowsCodes) {
     rig.Machine.KeyEvent(rig.App, HidKey(80), 0x100, true);
     rig.Machine.KeyEvent(rig.App, 'p', 0, false);
     EXPECT_EQ(rig.Take(), (TLog{"down 80 1", "down 17 4", "down 37 2", "up 80 0"}));
-    rig.Machine.KeyEvent(rig.App, HidKey(101), 0, true);   // no code: nothing
+    rig.Machine.KeyEvent(rig.App, HidKey(101), 0, true); // no code: nothing
     EXPECT_TRUE(rig.Take().empty());
 }
 
@@ -93,14 +100,14 @@ TEST(SdlMachine, TextGivesSingleByteCharacters) {
     TRig rig;
     rig.Machine.TextEvent(rig.App, "a");
     rig.Machine.TextEvent(rig.App, " ");
-    rig.Machine.TextEvent(rig.App, "\xC3\xA9");   // e acute: two bytes, dropped
+    rig.Machine.TextEvent(rig.App, "\xC3\xA9"); // e acute: two bytes, dropped
     rig.Machine.TextEvent(rig.App, "Y\xE2\x82\xAC!");
     EXPECT_EQ(rig.Take(), (TLog{"press 97", "press 32", "press 89", "press 33"}));
 }
 
 TEST(SdlMachine, MouseMovesAndClicksOnTheSurface) {
     TRig rig;
-    rig.Machine.MouseMotion(rig.App, 10, 10, false, 0);   // no window yet: nowhere to be
+    rig.Machine.MouseMotion(rig.App, 10, 10, false, 0); // no window yet: nowhere to be
     rig.Machine.MouseButton(rig.App, 10, 10, true, 1);
     rig.Machine.MouseButton(rig.App, 10, 10, false, 1);
     EXPECT_TRUE(rig.Take().empty());
@@ -112,15 +119,15 @@ TEST(SdlMachine, MouseMovesAndClicksOnTheSurface) {
     EXPECT_EQ(rig.Take(), (TLog{"move 0 100 50", "move 9 799 599"}));
 
     rig.Machine.MouseButton(rig.App, 100, 100, true, 1);
-    EXPECT_TRUE(rig.Take().empty());   // a click comes with the release
+    EXPECT_TRUE(rig.Take().empty()); // a click comes with the release
     rig.Machine.MouseButton(rig.App, 300, 200, false, 1);
     EXPECT_EQ(rig.Take(), (TLog{"click"}));
 
     rig.Machine.MouseButton(rig.App, 100, 100, true, 1);
-    rig.Machine.MouseButton(rig.App, 900, 100, false, 1);   // released off the surface
-    rig.Machine.MouseButton(rig.App, -5, 100, true, 1);     // pressed off it
+    rig.Machine.MouseButton(rig.App, 900, 100, false, 1); // released off the surface
+    rig.Machine.MouseButton(rig.App, -5, 100, true, 1);   // pressed off it
     rig.Machine.MouseButton(rig.App, 100, 100, false, 1);
-    rig.Machine.MouseButton(rig.App, 100, 100, false, 1);   // a release with no press
+    rig.Machine.MouseButton(rig.App, 100, 100, false, 1); // a release with no press
     EXPECT_TRUE(rig.Take().empty());
 
     // A double click acts twice: the first release, then the second press.
@@ -155,7 +162,7 @@ TEST(SdlMachine, DisplaySwitchesOneWindowBetweenModes) {
     display.Present(frame);
     display.Close();
     EXPECT_FALSE(display.IsOpen());
-    display.Present(frame);   // closed: ignored
+    display.Present(frame); // closed: ignored
 
     display.Open(true);
     EXPECT_TRUE(display.IsOpen());
@@ -184,10 +191,10 @@ TEST(SdlMachine, RepeatedFramesAreNotShownAgain) {
     frame.SetPixel(799, 599, platform::Rgb565(255, 255, 255));
     display.Present(frame);
     EXPECT_EQ(display.FramesShown(), 2);
-    display.Redraw();   // uncovered window: the same frame once more
+    display.Redraw(); // uncovered window: the same frame once more
     EXPECT_EQ(display.FramesShown(), 3);
     display.Close();
-    display.Open(true);   // a new mode shows the last frame at once
+    display.Open(true); // a new mode shows the last frame at once
     EXPECT_EQ(display.FramesShown(), 4);
     display.Present(frame);
     EXPECT_EQ(display.FramesShown(), 4);

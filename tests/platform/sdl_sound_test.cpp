@@ -48,7 +48,8 @@ std::string WriteTemp(const testsupport::TScratchFolder& scratch, const std::str
                       const std::vector<uint8_t>& bytes) {
     const std::string path = scratch.File(name);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -73,10 +74,10 @@ TEST(SdlSound, WithoutADeviceEverythingIsSilent) {
 }
 
 TEST(SdlSound, SoundsPlayOnTheirOwnChannels) {
-    platform::sdl::TSdlSession session;   // the dummy audio driver opens like a real one
+    platform::sdl::TSdlSession session; // the dummy audio driver opens like a real one
     ASSERT_TRUE(session.AudioOpen());
     platform::sdl::TAudio audio(true);
-    EXPECT_EQ(audio.LoadWave({1, 2, 3, 4}), -1);   // not a wave: refused, still silent
+    EXPECT_EQ(audio.LoadWave({1, 2, 3, 4}), -1); // not a wave: refused, still silent
     const int a = audio.LoadWave(ToneWave(5.0));
     const int b = audio.LoadWave(ToneWave(5.0));
     ASSERT_EQ(a, 0);
@@ -91,7 +92,7 @@ TEST(SdlSound, SoundsPlayOnTheirOwnChannels) {
     audio.Play(b, true);
     EXPECT_TRUE(audio.IsPlaying(a));
     EXPECT_TRUE(audio.IsPlaying(b));
-    audio.Play(a, false);   // again: the same one copy restarts
+    audio.Play(a, false); // again: the same one copy restarts
     EXPECT_TRUE(audio.IsPlaying(a));
     audio.Stop(a);
     EXPECT_FALSE(audio.IsPlaying(a));
@@ -100,7 +101,7 @@ TEST(SdlSound, SoundsPlayOnTheirOwnChannels) {
     EXPECT_TRUE(audio.IsPlaying(last));
     audio.Stop(b);
     EXPECT_FALSE(audio.IsPlaying(b));
-    audio.Play(99, false);   // unknown ids are ignored
+    audio.Play(99, false); // unknown ids are ignored
     EXPECT_FALSE(audio.IsPlaying(99));
     audio.Release();
 }
@@ -111,7 +112,8 @@ TEST(SdlSound, MusicLoadsLoopsAndFrees) {
     platform::sdl::TMusic music(true);
     const testsupport::TScratchFolder scratch;
     EXPECT_EQ(music.SongLoadFromFile(scratch.File("no_such_song.xm")), 0);
-    const std::string junk = WriteTemp(scratch, "junk_song.xm", {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
+    const std::string junk =
+        WriteTemp(scratch, "junk_song.xm", {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
     EXPECT_EQ(music.SongLoadFromFile(junk), 0);
 
     const std::string path = WriteTemp(scratch, "song_one.wav", ToneWave(0.2));
@@ -122,13 +124,13 @@ TEST(SdlSound, MusicLoadsLoopsAndFrees) {
     EXPECT_NE(one, two);
     music.SongPlay(one);
     EXPECT_EQ(music.Playing(), one);
-    music.SongPlay(two);   // one song at a time
+    music.SongPlay(two); // one song at a time
     EXPECT_EQ(music.Playing(), two);
-    music.SongFree(one);   // not playing: the other goes on
+    music.SongFree(one); // not playing: the other goes on
     EXPECT_EQ(music.Playing(), two);
     music.SongFree(two);
     EXPECT_EQ(music.Playing(), 0);
-    music.SongPlay(two);   // freed handles are ignored
+    music.SongPlay(two); // freed handles are ignored
     EXPECT_EQ(music.Playing(), 0);
 }
 

@@ -12,12 +12,16 @@ using platform::sdl::IsShortcutFile;
 using platform::sdl::UrlOfShortcut;
 
 TEST(SdlUrlFile, ReadsTheUrlLine) {
-    EXPECT_EQ(UrlOfShortcut("[InternetShortcut]\nURL=http://localhost:8080/play\n"), "http://localhost:8080/play");
-    EXPECT_EQ(UrlOfShortcut("[InternetShortcut]\r\nURL=http://example.org/a?b=c\r\nIconIndex=0\r\n"),
-              "http://example.org/a?b=c");
-    EXPECT_EQ(UrlOfShortcut("[InternetShortcut]\r\nIconIndex=0\r\nurl = http://x.test/ \r\n"), "http://x.test/");
+    EXPECT_EQ(UrlOfShortcut("[InternetShortcut]\nURL=http://localhost:8080/play\n"),
+              "http://localhost:8080/play");
+    EXPECT_EQ(
+        UrlOfShortcut("[InternetShortcut]\r\nURL=http://example.org/a?b=c\r\nIconIndex=0\r\n"),
+        "http://example.org/a?b=c");
+    EXPECT_EQ(UrlOfShortcut("[InternetShortcut]\r\nIconIndex=0\r\nurl = http://x.test/ \r\n"),
+              "http://x.test/");
     EXPECT_EQ(UrlOfShortcut("\xEF\xBB\xBFURL=http://bom.test/"), "http://bom.test/");
-    EXPECT_EQ(UrlOfShortcut("[DEFAULT]\nBASEURL=http://wrong.test/\nURL=http://right.test/\n"), "http://right.test/");
+    EXPECT_EQ(UrlOfShortcut("[DEFAULT]\nBASEURL=http://wrong.test/\nURL=http://right.test/\n"),
+              "http://right.test/");
 }
 
 TEST(SdlUrlFile, NoUrlLineGivesNothing) {
@@ -43,7 +47,7 @@ TEST(SdlSystem, CursorKeepsAWindowsDisplayCount) {
     EXPECT_FALSE(system.CursorShown());
     EXPECT_EQ(system.ShowCursor(false), -2);
     EXPECT_EQ(system.ShowCursor(true), -1);
-    EXPECT_FALSE(system.CursorShown());   // still below 0
+    EXPECT_FALSE(system.CursorShown()); // still below 0
     EXPECT_EQ(system.ShowCursor(true), 0);
     EXPECT_TRUE(system.CursorShown());
     EXPECT_EQ(system.ShowCursor(true), 1);
@@ -61,7 +65,7 @@ TEST(SdlSystem, FilesClockAndMessages) {
     std::ofstream(path) << "x";
     EXPECT_TRUE(system.FileExists(path));
     EXPECT_FALSE(system.FileExists(dir + "missing.txt"));
-    EXPECT_FALSE(system.FileExists(dir));   // a folder is no file
+    EXPECT_FALSE(system.FileExists(dir)); // a folder is no file
 
     // A shortcut without a URL line opens nothing and does not fail.
     std::ofstream(dir + "empty.url") << "[InternetShortcut]\r\n";

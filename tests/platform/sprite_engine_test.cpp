@@ -19,7 +19,8 @@ std::vector<std::string> Journal;
 // Writes its name into the journal when advanced or drawn.
 class TNamedSprite : public TSprite {
 public:
-    TNamedSprite(TSpriteEngine* e, std::string name, int z = 0) : TSprite(e), Name(std::move(name)) {
+    TNamedSprite(TSpriteEngine* e, std::string name, int z = 0)
+        : TSprite(e), Name(std::move(name)) {
         Width = Height = 10;
         SetZ(z);
     }
@@ -82,14 +83,14 @@ TEST_F(SpriteEngine, MovingToAZCountsAsArrivingThereButSettingTheSameZChangesNot
     EXPECT_EQ(Journal, (std::vector<std::string>{"b", "a", "c"}));
 
     Journal.clear();
-    b->SetZ(6);   // same value: order kept
+    b->SetZ(6); // same value: order kept
     engine.DrawAll();
     EXPECT_EQ(Journal, (std::vector<std::string>{"b", "a", "c"}));
 
     Journal.clear();
     a->SetZ(7);
-    a->SetZ(6);   // a arrived at 6 after b: now a is underneath
-    c->SetZ(6);   // and c after both
+    a->SetZ(6); // a arrived at 6 after b: now a is underneath
+    c->SetZ(6); // and c after both
     engine.DrawAll();
     EXPECT_EQ(Journal, (std::vector<std::string>{"c", "a", "b"}));
 }
@@ -98,9 +99,9 @@ TEST_F(SpriteEngine, DrawsOnlyVisibleSpritesThatMeetTheSurface) {
     auto* hidden = new TNamedSprite(&engine, "hidden");
     hidden->Visible = false;
     auto* left = new TNamedSprite(&engine, "left");
-    left->X = -10;   // right edge exactly at 0: off the surface
+    left->X = -10; // right edge exactly at 0: off the surface
     auto* edge = new TNamedSprite(&engine, "edge");
-    edge->X = -9.5;  // one pixel column on the surface
+    edge->X = -9.5; // one pixel column on the surface
     auto* below = new TNamedSprite(&engine, "below");
     below->Y = 600;
     engine.DrawAll();
@@ -112,7 +113,7 @@ TEST_F(SpriteEngine, FreeDeadFreesOnlyTheMarkedAndDestroyingRemovesAtOnce) {
     auto* b = new TNamedSprite(&engine, "b");
     new TNamedSprite(&engine, "c");
     b->MarkDead();
-    engine.MoveAll(1);   // marked sprites still move until the sweep
+    engine.MoveAll(1); // marked sprites still move until the sweep
     EXPECT_EQ(Journal.size(), 3u);
     engine.FreeDead();
     EXPECT_EQ(engine.Count(), 2);
@@ -159,8 +160,8 @@ struct TAnimationCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const TAnimationCase& c) {
-    return out << "frame " << c.frame << " speed " << c.speed << " of " << c.count << (c.loop ? " looped" : "")
-               << " moves " << c.moves;
+    return out << "frame " << c.frame << " speed " << c.speed << " of " << c.count
+               << (c.loop ? " looped" : "") << " moves " << c.moves;
 }
 
 class ImageSpriteAnimation : public ::testing::TestWithParam<TAnimationCase> {};
@@ -178,16 +179,18 @@ TEST_P(ImageSpriteAnimation, StepsWrapsOrStops) {
     EXPECT_DOUBLE_EQ(s.FrameSpeed, c.expectSpeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ImageSpriteAnimation,
-                         ::testing::Values(TAnimationCase{0, 0.25, 4, true, 1, 0.25, 0.25},
-                                           TAnimationCase{0, 0.25, 4, true, 3, 0.75, 0.25},   // lag counts
-                                           TAnimationCase{3.5, 0.75, 4, true, 1, 0.25, 0.75}, // wraps
-                                           TAnimationCase{3.5, 0.75, 4, false, 1, 3, 0},      // stops on last
-                                           TAnimationCase{1, 0.5, 0, true, 1, 1, 0.5}));      // no frames
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageSpriteAnimation,
+    ::testing::Values(TAnimationCase{0, 0.25, 4, true, 1, 0.25, 0.25},
+                      TAnimationCase{0, 0.25, 4, true, 3, 0.75, 0.25},   // lag counts
+                      TAnimationCase{3.5, 0.75, 4, true, 1, 0.25, 0.75}, // wraps
+                      TAnimationCase{3.5, 0.75, 4, false, 1, 3, 0},      // stops on last
+                      TAnimationCase{1, 0.5, 0, true, 1, 1, 0.5}));      // no frames
 
 TEST(Pictures, LookupIgnoresCaseAndMissingNamesRaiseTheFixedTexts) {
     platform::TPictureCollection pictures;
-    pictures.Add(std::make_unique<platform::TPictureCollectionItem>("BombPointer", Strip(10, 10), 0, 0, 1, 0xFF00FF));
+    pictures.Add(std::make_unique<platform::TPictureCollectionItem>("BombPointer", Strip(10, 10), 0,
+                                                                    0, 1, 0xFF00FF));
     EXPECT_EQ(&pictures.FindImage("bombpointer"), &pictures.FindImage("BOMBPOINTER"));
     try {
         pictures.FindImage("Bomb");
@@ -206,15 +209,18 @@ TEST(Pictures, PatternsLieInAGridAndAPatternOutsideDrawsNothing) {
             const int pattern = (y / 4) * 3 + x / 4;
             px[0] = static_cast<uint8_t>(pattern * 40);
             px[1] = px[2] = 0;
-            if (x % 4 == 0 && y % 4 == 0) { px[0] = 0xFF; px[2] = 0xFF; }
+            if (x % 4 == 0 && y % 4 == 0) {
+                px[0] = 0xFF;
+                px[2] = 0xFF;
+            }
         }
     platform::TPictureCollectionItem item("grid", img, 4, 4, 5, 0xFF00FF);
     EXPECT_EQ(item.PatternCount(), 5);
     platform::TSurface surface(20, 20);
     surface.Fill(0x1234);
-    item.Draw(surface, 2, 3, 4);   // second row, middle
+    item.Draw(surface, 2, 3, 4); // second row, middle
     EXPECT_EQ(surface.Pixel(3, 4), platform::Rgb565(160, 0, 0));
-    EXPECT_EQ(surface.Pixel(2, 3), 0x1234);   // colour key left the corner alone
+    EXPECT_EQ(surface.Pixel(2, 3), 0x1234); // colour key left the corner alone
     EXPECT_EQ(surface.Pixel(6, 4), 0x1234);
     const uint64_t before = surface.Hash();
     item.Draw(surface, 0, 0, 5);
@@ -224,19 +230,19 @@ TEST(Pictures, PatternsLieInAGridAndAPatternOutsideDrawsNothing) {
     surface.Fill(0x1234);
     item.Draw(surface, -3, -2, 4);
     EXPECT_EQ(surface.Pixel(0, 0), platform::Rgb565(160, 0, 0));
-    EXPECT_EQ(surface.Pixel(1, 2), 0x1234);   // past the pattern: its neighbour is not drawn
+    EXPECT_EQ(surface.Pixel(1, 2), 0x1234); // past the pattern: its neighbour is not drawn
     item.Draw(surface, 18, 17, 4);
-    EXPECT_EQ(surface.Pixel(18, 17), 0x1234);  // its keyed corner
+    EXPECT_EQ(surface.Pixel(18, 17), 0x1234); // its keyed corner
     EXPECT_EQ(surface.Pixel(19, 19), platform::Rgb565(160, 0, 0));
     surface.Fill(0x1234);
     item.StretchPattern(surface, platform::TRect{0, 0, 8, 8}, 1);
     EXPECT_EQ(surface.Pixel(7, 7), platform::Rgb565(40, 0, 0));
-    EXPECT_EQ(surface.Pixel(1, 1), 0x1234);   // the key's pixel, doubled
+    EXPECT_EQ(surface.Pixel(1, 1), 0x1234); // the key's pixel, doubled
 }
 
 TEST(Pictures, BackgroundTilesItsFrameOverTheWholeSurface) {
     platform::TRgbImage img = Strip(30, 20);
-    img.Pixels[0] = 0xFF;   // one marked pixel at each tile's corner
+    img.Pixels[0] = 0xFF; // one marked pixel at each tile's corner
     platform::TPictureCollectionItem item("tile", img, 0, 0, 1, 0xFF00FF);
     platform::TSurface surface;
     TSpriteEngine engine;
@@ -246,7 +252,8 @@ TEST(Pictures, BackgroundTilesItsFrameOverTheWholeSurface) {
     bg.SetMapSize(1, 1);
     bg.Tile = true;
     engine.DrawAll();
-    const uint16_t mark = platform::Rgb565(0xFF, 0x40, 0x40), plain = platform::Rgb565(0x40, 0x40, 0x40);
+    const uint16_t mark = platform::Rgb565(0xFF, 0x40, 0x40),
+                   plain = platform::Rgb565(0x40, 0x40, 0x40);
     EXPECT_EQ(surface.Pixel(0, 0), mark);
     EXPECT_EQ(surface.Pixel(780, 580), mark);
     EXPECT_EQ(surface.Pixel(799, 599), plain);

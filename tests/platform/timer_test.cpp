@@ -20,7 +20,7 @@ TEST_F(Timer, TicksOnceThirtyMillisecondsHavePassedWithTheWholePeriodsAsLag) {
     EXPECT_EQ(timer.MillisecondsUntilDue(1010), 20);
     EXPECT_FALSE(timer.Poll(1029));
     EXPECT_TRUE(timer.Poll(1030));
-    EXPECT_FALSE(timer.Poll(1031));   // measured from the tick just run
+    EXPECT_FALSE(timer.Poll(1031)); // measured from the tick just run
     EXPECT_TRUE(timer.Poll(1030 + 95));
     EXPECT_EQ(lags, (std::vector<int>{1, 3}));
 }
@@ -47,7 +47,7 @@ TEST_F(Timer, StoppedTimerNeverTicksAndRestartsItsClockOnStart) {
     EXPECT_EQ(timer.MillisecondsUntilDue(500), -1);
     EXPECT_FALSE(timer.Poll(500));
     timer.Start(500);
-    EXPECT_FALSE(timer.Poll(529));   // not sooner than one interval after the restart
+    EXPECT_FALSE(timer.Poll(529)); // not sooner than one interval after the restart
     EXPECT_TRUE(timer.Poll(530));
     EXPECT_EQ(lags, (std::vector<int>{1}));
 }

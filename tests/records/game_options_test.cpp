@@ -9,7 +9,8 @@ TEST(OptionsConversions, IntToBoolIsTrueForEveryNonZero) {
     const struct {
         std::int32_t N;
         bool Expected;
-    } cases[] = {{0, false}, {1, true}, {2, true}, {-1, true}, {2147483647, true}, {-2147483647 - 1, true}};
+    } cases[] = {{0, false}, {1, true},          {2, true},
+                 {-1, true}, {2147483647, true}, {-2147483647 - 1, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(records::IntToBool(c.N), c.Expected) << c.N;
     }

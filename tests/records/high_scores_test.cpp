@@ -52,21 +52,37 @@ TEST_P(HighScoreSort, NewResultLandsBelowEqualScores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HighScoreOnDefaults, HighScoreSort,
-                         ::testing::Values(NewResultCase{600, 6},    // equals entry 5
-                                           NewResultCase{100, 11},   // equals entry 10: not kept
-                                           NewResultCase{50, 11},    // lower than all
-                                           NewResultCase{-1, 11},
-                                           NewResultCase{5000, 1},
+                         ::testing::Values(NewResultCase{600, 6},  // equals entry 5
+                                           NewResultCase{100, 11}, // equals entry 10: not kept
+                                           NewResultCase{50, 11},  // lower than all
+                                           NewResultCase{-1, 11}, NewResultCase{5000, 1},
                                            NewResultCase{950, 2}));
 
 TEST_F(HighScoreTable, HighScoreSortPutsNegativeScoresBelowZero) {
-    SetEntries({{"A", -5}, {"B", 0}, {"C", -2147483647 - 1}, {"D", 3}, {"E", 0},
-                {"F", -1}, {"G", 2147483647}, {"H", 0}, {"I", -5}, {"J", 7}, {"K", -6}});
+    SetEntries({{"A", -5},
+                {"B", 0},
+                {"C", -2147483647 - 1},
+                {"D", 3},
+                {"E", 0},
+                {"F", -1},
+                {"G", 2147483647},
+                {"H", 0},
+                {"I", -5},
+                {"J", 7},
+                {"K", -6}});
     records::SortHighScores();
 
-    const std::vector<std::pair<std::string, std::int32_t>> expected = {
-        {"G", 2147483647}, {"J", 7}, {"D", 3}, {"B", 0}, {"E", 0}, {"H", 0},
-        {"F", -1}, {"A", -5}, {"I", -5}, {"K", -6}, {"C", -2147483647 - 1}};
+    const std::vector<std::pair<std::string, std::int32_t>> expected = {{"G", 2147483647},
+                                                                        {"J", 7},
+                                                                        {"D", 3},
+                                                                        {"B", 0},
+                                                                        {"E", 0},
+                                                                        {"H", 0},
+                                                                        {"F", -1},
+                                                                        {"A", -5},
+                                                                        {"I", -5},
+                                                                        {"K", -6},
+                                                                        {"C", -2147483647 - 1}};
     for (int i = 1; i <= 11; ++i) {
         EXPECT_EQ(HighScores[i].Name, expected[i - 1].first) << "entry " << i;
         EXPECT_EQ(HighScores[i].Score, expected[i - 1].second) << "entry " << i;
@@ -106,8 +122,9 @@ TEST(HighScoreMix, EveryResultIsAPrintableByte) {
             ASSERT_GE(r, 32) << c << " " << d;
         }
     }
-    EXPECT_EQ(static_cast<unsigned char>(records::MixCheckChar('P', 'A')), 177);  // 145 + 32
-    EXPECT_EQ(static_cast<unsigned char>(records::MixCheckChar('\xFF', '\xFF')), 94);  // 510 mod 224 + 32
+    EXPECT_EQ(static_cast<unsigned char>(records::MixCheckChar('P', 'A')), 177); // 145 + 32
+    EXPECT_EQ(static_cast<unsigned char>(records::MixCheckChar('\xFF', '\xFF')),
+              94); // 510 mod 224 + 32
 }
 
 TEST_F(HighScoreTable, HighScoreCheckOfHandWorkedTables) {
@@ -142,14 +159,23 @@ TEST_F(HighScoreTable, HighScoreCheckIgnoresTheSpare) {
 }
 
 TEST_F(HighScoreTable, HighScoreCheckIsTheSameAfterSwappingEntries) {
-    SetEntries({{"ZED", 77}, {"  PADDED  ", -40}, {"", 0}, {"Q", 123456789},
-                {"ANONYMOUS", 900}, {"X Y", 5}, {"MIKE", -2147483647 - 1}, {"", 12},
-                {"LONGEST NAME HERE", 3}, {"AB", 60}});
+    SetEntries({{"ZED", 77},
+                {"  PADDED  ", -40},
+                {"", 0},
+                {"Q", 123456789},
+                {"ANONYMOUS", 900},
+                {"X Y", 5},
+                {"MIKE", -2147483647 - 1},
+                {"", 12},
+                {"LONGEST NAME HERE", 3},
+                {"AB", 60}});
     const std::string before = records::HighScoreCheckString();
-    const std::vector<std::pair<int, int>> swaps = {{1, 2}, {3, 9}, {10, 4}, {5, 7}, {1, 10}, {6, 8}};
+    const std::vector<std::pair<int, int>> swaps = {{1, 2}, {3, 9},  {10, 4},
+                                                    {5, 7}, {1, 10}, {6, 8}};
     for (const auto& [i, j] : swaps) {
         records::SwapHighScores(i, j);
-        EXPECT_EQ(records::HighScoreCheckString(), before) << "after swapping " << i << " and " << j;
+        EXPECT_EQ(records::HighScoreCheckString(), before)
+            << "after swapping " << i << " and " << j;
     }
 }
 
@@ -158,14 +184,14 @@ TEST_F(HighScoreTable, HighScoreCheckTakesOnlyAsManyDigitsAsTheLongestName) {
     const std::string check = records::HighScoreCheckString();
     EXPECT_EQ(check.size(), 3u);
 
-    HighScores[1].Score = 1009;  // differs only in the fourth digit
+    HighScores[1].Score = 1009; // differs only in the fourth digit
     EXPECT_EQ(records::HighScoreCheckString(), check);
-    HighScores[1].Score = 1010;  // differs in the third
+    HighScores[1].Score = 1010; // differs in the third
     EXPECT_NE(records::HighScoreCheckString(), check);
 }
 
 TEST_F(HighScoreTable, HighScoreValidComparesLengthAndBytes) {
-    EXPECT_TRUE(records::HighScoresValid());  // empty table, empty check
+    EXPECT_TRUE(records::HighScoresValid()); // empty table, empty check
 
     records::ResetHighScores();
     records::HighScoreCheck = records::HighScoreCheckString();
@@ -181,4 +207,4 @@ TEST_F(HighScoreTable, HighScoreValidComparesLengthAndBytes) {
     EXPECT_FALSE(records::HighScoresValid());
 }
 
-}  // namespace
+} // namespace

@@ -69,7 +69,7 @@ TEST_F(SaveFile, BothFilesMissing) {
 TEST_F(SaveFile, RoundTripRestoresTableAndOptionsExactly) {
     HighScores[1] = {"AB", 5};
     HighScores[2] = {"C", -3};
-    HighScores[11] = {"SPARE", 9999};  // never stored
+    HighScores[11] = {"SPARE", 9999}; // never stored
     GameOptions = {true, false, true, " HELLO WORLD "};
     records::SaveOptions();
     records::SaveHighScores();
@@ -100,7 +100,7 @@ TEST_F(SaveFile, RoundTripRestoresTableAndOptionsExactly) {
 
 TEST_F(SaveFile, DefaultTableRoundTripPasses) {
     records::ResetHighScores();
-    EXPECT_TRUE(FilesInFolder().empty());  // resetting writes nothing
+    EXPECT_TRUE(FilesInFolder().empty()); // resetting writes nothing
     records::SaveOptions();
     records::SaveHighScores();
     EXPECT_EQ(ReadFile("hs").rfind("ANONYMOUS\r\n1000\r\nANONYMOUS\r\n900\r\n", 0), 0u);
@@ -139,7 +139,8 @@ TEST_F(SaveFile, OptionFlagsReadAsOnWhenNotZeroAndAreWrittenBackAsOneOrZero) {
 }
 
 TEST_F(SaveFile, NamesKeepTheirSpacesAndLfFilesReadLikeCrLf) {
-    const std::vector<std::string> lines = {"  LEAD", "50", "TRAIL  ", "40", " ", "30", "  IN SIDE  ", "20"};
+    const std::vector<std::string> lines = {"  LEAD", "50", "TRAIL  ",     "40",
+                                            " ",      "30", "  IN SIDE  ", "20"};
     for (const char* ending : {"\r\n", "\n"}) {
         records::ResetRecordsGlobals();
         records::SaveFolder = Folder;
@@ -158,7 +159,7 @@ TEST_F(SaveFile, NamesKeepTheirSpacesAndLfFilesReadLikeCrLf) {
         EXPECT_EQ(HighScores[3].Score, 30);
         EXPECT_EQ(HighScores[4].Name, "  IN SIDE  ");
         EXPECT_EQ(HighScores[4].Score, 20);
-        for (int i = 5; i <= 10; ++i) {  // missing lines read as empty and 0
+        for (int i = 5; i <= 10; ++i) { // missing lines read as empty and 0
             EXPECT_EQ(HighScores[i].Name, "");
             EXPECT_EQ(HighScores[i].Score, 0);
         }
@@ -173,9 +174,9 @@ TEST_F(SaveFile, AnEmptyScoreLineShiftsTheLaterEntries) {
     EXPECT_EQ(HighScores[1].Name, "ANN");
     EXPECT_EQ(HighScores[1].Score, records::BadNumberValue);
     EXPECT_EQ(HighScores[2].Name, "200");
-    EXPECT_EQ(HighScores[2].Score, records::BadNumberValue);  // from "CAT"
+    EXPECT_EQ(HighScores[2].Score, records::BadNumberValue); // from "CAT"
     EXPECT_EQ(HighScores[3].Name, "100");
-    EXPECT_EQ(HighScores[3].Score, records::BadNumberValue);  // from "DAN"
+    EXPECT_EQ(HighScores[3].Score, records::BadNumberValue); // from "DAN"
     EXPECT_EQ(HighScores[4].Name, "");
 
     // With a number further on, the blank lines in front of it are passed over.
@@ -199,7 +200,7 @@ TEST_F(SaveFile, LinesAfterTheLastOneReadAreIgnored) {
 TEST_F(SaveFile, AHsFileThatDoesNotMatchTheCheckLineIsReplacedByDefaults) {
     struct Edit {
         const char* What;
-        std::string Hs;  // empty: no hs file at all
+        std::string Hs; // empty: no hs file at all
     };
     std::string otherScore = SmallTableHs;
     otherScore.replace(otherScore.find("-3"), 2, "-4");
@@ -254,7 +255,8 @@ TEST_F(SaveFile, AFileThatCannotBeWrittenStillLetsTheOtherBeWritten) {
     records::SaveHighScores();
     EXPECT_TRUE(std::filesystem::is_directory(Folder + "/hs"));
     EXPECT_EQ(ReadFile("hs/keep"), "x");
-    EXPECT_EQ(ReadFile("options"), "0\r\n0\r\n0\r\n\r\n" + records::HighScoreCheckString() + "\r\n");
+    EXPECT_EQ(ReadFile("options"),
+              "0\r\n0\r\n0\r\n\r\n" + records::HighScoreCheckString() + "\r\n");
     EXPECT_EQ(FilesInFolder(), (std::set<std::string>{"hs", "options"}));
 }
 
@@ -292,4 +294,4 @@ TEST_F(SaveFile, ASaveCutOffBeforeTheRenameLeavesTheOldFilesWhole) {
     EXPECT_EQ(GameOptions.AddText, "OLD");
 }
 
-}  // namespace
+} // namespace

@@ -58,9 +58,9 @@ TEST_F(RecordsTextReader, NumbersSkipBlanksAndEmptyLinesAndTheRestOfTheirLine) {
     EXPECT_EQ(reader.ReadNumberLine(), -17);
     EXPECT_EQ(reader.ReadLine(), "after");
     EXPECT_EQ(reader.ReadNumberLine(), 5);
-    EXPECT_EQ(reader.ReadNumberLine(), 12);  // " 34" is the rest of the line
+    EXPECT_EQ(reader.ReadNumberLine(), 12); // " 34" is the rest of the line
     EXPECT_EQ(reader.ReadLine(), "next");
-    EXPECT_EQ(reader.ReadNumberLine(), 0);   // only blanks left
+    EXPECT_EQ(reader.ReadNumberLine(), 0); // only blanks left
     EXPECT_EQ(reader.ReadLine(), "");
 }
 
@@ -76,9 +76,9 @@ TEST_F(RecordsTextReader, AFileThatCannotBeOpenedReadsAsEmpty) {
     EXPECT_EQ(missing.ReadLine(), "");
     EXPECT_EQ(missing.ReadNumberLine(), 0);
 
-    records::TTextReader folder(Folder);  // a folder is not a file
+    records::TTextReader folder(Folder); // a folder is not a file
     EXPECT_EQ(folder.ReadLine(), "");
     EXPECT_EQ(folder.ReadNumberLine(), 0);
 }
 
-}  // namespace
+} // namespace

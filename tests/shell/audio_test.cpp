@@ -18,7 +18,7 @@ protected:
         mkdir("Data/Music", 0755);
         folder->Write("Data/Music/Menu.xm", std::string("Extended Module: menu"));
         folder->Write("Data/Music/Game.xm", std::string("Extended Module: game"));
-        GameTest::StartUp();   // options missing: music and sound off
+        GameTest::StartUp(); // options missing: music and sound off
         machine.Audio.Log.clear();
         machine.Music.Log.clear();
     }
@@ -31,9 +31,10 @@ TEST_F(Audio, SoundEffectsOffLookUpNothing) {
 
 TEST_F(Audio, ASoundIsStoppedThenStartedAgainAndAMissingNameRaises) {
     records::GameOptions.SoundOn = true;
-    shell::PlaySoundEffect("button_pressed", false);   // names ignore case
+    shell::PlaySoundEffect("button_pressed", false); // names ignore case
     shell::PlaySoundEffect("Button_Pressed", false);
-    EXPECT_EQ(machine.Audio.Log, (std::vector<std::string>{"stop 1", "play 1", "stop 1", "play 1"}));
+    EXPECT_EQ(machine.Audio.Log,
+              (std::vector<std::string>{"stop 1", "play 1", "stop 1", "play 1"}));
     try {
         shell::PlaySoundEffect("NoSuchSound", false);
         FAIL();
@@ -52,7 +53,7 @@ TEST_F(Audio, MusicOffLoadsNoSongUntilSwitchedOn) {
     shell::StopMusic();
     EXPECT_EQ(shell::SongHandle, 0);
     EXPECT_EQ(machine.Music.Playing, 0);
-    shell::StopMusic();   // nothing loaded: only the handle is cleared again
+    shell::StopMusic(); // nothing loaded: only the handle is cleared again
     EXPECT_EQ(machine.Music.Log.back(), "free 1");
     EXPECT_EQ(machine.Music.Log.size(), 3u);
 }
@@ -63,8 +64,8 @@ TEST_F(Audio, TheGameScreenGetsTheGameSongAndTheOldSongIsFreedFirst) {
     shell::CurrentScreen = shell::scGame;
     shell::PlayMusic();
     EXPECT_EQ(machine.Music.Log,
-              (std::vector<std::string>{"load Data/Music/Menu.xm", "play 1", "free 1", "load Data/Music/Game.xm",
-                                        "play 2"}));
+              (std::vector<std::string>{"load Data/Music/Menu.xm", "play 1", "free 1",
+                                        "load Data/Music/Game.xm", "play 2"}));
     EXPECT_EQ(machine.Music.Playing, 2);
 }
 
@@ -75,7 +76,7 @@ TEST_F(Audio, AMissingModuleLeavesNoSongAndSaysNothing) {
     shell::CurrentScreen = shell::scGame;
     shell::PlayMusic();
     EXPECT_EQ(shell::SongHandle, 0);
-    EXPECT_EQ(machine.Music.Playing, 0);   // the menu song was freed before the load failed
+    EXPECT_EQ(machine.Music.Playing, 0); // the menu song was freed before the load failed
     EXPECT_TRUE(machine.System.Messages.empty());
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/captions.h"
 #include "platform/errors.h"
+#include "shell/captions.h"
 #include "shell/reset.h"
 #include "support/game_fixture.h"
 
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(Captions, EdgesRoundHalvesToEven) {
-    const uint16_t window = PictureColour("Window");   // 40 x 30
+    const uint16_t window = PictureColour("Window"); // 40 x 30
     auto* c = new shell::TCaption("Window", 10.5, 0);
     Draw();
     EXPECT_EQ(Pixel(9, 5), 0);
@@ -47,7 +47,8 @@ TEST_F(Captions, EdgesRoundHalvesToEven) {
 TEST_F(Captions, ScaleSetsTheSizeWhenThePictureIsSet) {
     // A 45 x 57 frame at 0.8 is 36 x 46.
     form->MDXImageList.Add(std::make_unique<platform::TPictureCollectionItem>(
-        "Odd", platform::TRgbImage{45, 57, std::vector<uint8_t>(45 * 57 * 3, 0x20)}, 0, 0, 1, 0xFF00FF));
+        "Odd", platform::TRgbImage{45, 57, std::vector<uint8_t>(45 * 57 * 3, 0x20)}, 0, 0, 1,
+        0xFF00FF));
     auto* c = new shell::TCaption("Window", 5, 6);
     c->SetZ(4);
     c->Scale = 0.8;
@@ -72,7 +73,7 @@ TEST_F(Captions, AMissingPictureRaisesAndMakesNoSprite) {
 
 TEST_F(Captions, BackgroundFillsTheSurfaceUnderEverything) {
     auto* caption = new shell::TCaption("Window", 0, 0);
-    new shell::TBackground("MainMenuBackground", 1);   // 64 x 48, made after the caption
+    new shell::TBackground("MainMenuBackground", 1); // 64 x 48, made after the caption
     Draw();
     EXPECT_EQ(Pixel(0, 0), PictureColour("Window"));
     EXPECT_EQ(Pixel(799, 599), PictureColour("MainMenuBackground"));
@@ -86,15 +87,15 @@ TEST_F(Captions, ActiveCursorTogglesEverySeventeenTicks) {
     auto* cursor = new shell::TCursorCaption("Cursor", 292, 390);
     EXPECT_TRUE(cursor->Visible);
     cursor->Advance(1);
-    EXPECT_FALSE(cursor->Visible);   // inactive: hidden
+    EXPECT_FALSE(cursor->Visible); // inactive: hidden
     cursor->Active = true;
     cursor->Advance(1);
-    EXPECT_TRUE(cursor->Visible);    // a timer at 0 toggles at once
+    EXPECT_TRUE(cursor->Visible); // a timer at 0 toggles at once
     int changes = 0, ticks = 0, last = 0;
     std::vector<int> at;
     for (ticks = 1; ticks <= 51; ++ticks) {
         const bool before = cursor->Visible;
-        cursor->Advance(3);   // the lag count plays no part
+        cursor->Advance(3); // the lag count plays no part
         if (cursor->Visible != before) {
             ++changes;
             at.push_back(ticks - last);

@@ -72,8 +72,9 @@ TEST_F(FontText, UnknownStylesKeepThePicture) {
 }
 
 TEST(ExtraDigits, CountsTheBoundsReached) {
-    const std::pair<int32_t, int32_t> cases[] = {{-50, 0}, {0, 0},     {9, 0},      {10, 1},     {99, 1},
-                                                 {100, 2}, {9999, 3},  {99999, 4},  {100000, 5}, {2147483647, 5}};
+    const std::pair<int32_t, int32_t> cases[] = {{-50, 0},    {0, 0},         {9, 0},    {10, 1},
+                                                 {99, 1},     {100, 2},       {9999, 3}, {99999, 4},
+                                                 {100000, 5}, {2147483647, 5}};
     for (auto [n, digits] : cases) EXPECT_EQ(shell::ExtraDigits(n), digits) << n;
 }
 
@@ -81,7 +82,7 @@ class TextCursorRule : public FontText {
 protected:
     void SetUp() override {
         FontText::SetUp();
-        shell::TextCursor = new shell::TCursorCaption("Cursor", 0, 390);   // 16 pixels wide
+        shell::TextCursor = new shell::TCursorCaption("Cursor", 0, 390); // 16 pixels wide
         shell::SetFontStyle(3);
     }
 };

@@ -66,7 +66,9 @@ struct TJumpCase {
 
 class JumpPressSequences : public InputFlags, public ::testing::WithParamInterface<TJumpCase> {};
 
-TEST_P(JumpPressSequences, TellTapsFromLongPresses) { EXPECT_EQ(Jumps(GetParam().pattern), GetParam().expected); }
+TEST_P(JumpPressSequences, TellTapsFromLongPresses) {
+    EXPECT_EQ(Jumps(GetParam().pattern), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JumpPressSequences,
@@ -87,7 +89,7 @@ TEST_F(InputFlags, LosingTheWindowReadsAsReleaseAndGivesFreshEdgesOnReturn) {
     EXPECT_TRUE(shell::PausePressed);
     form->MDXInput.SetActive(false);
     Poll({Up, 'P'});
-    EXPECT_EQ(shell::JumpPress, 1);   // a held Up reads as released: a tap
+    EXPECT_EQ(shell::JumpPress, 1); // a held Up reads as released: a tap
     EXPECT_FALSE(shell::UpHeld);
     form->MDXInput.SetActive(true);
     Poll({Up, 'P'});
@@ -98,7 +100,7 @@ TEST_F(InputFlags, SpeedDivisorFollowsTheMeasuredRateOnceThereIsOne) {
     shell::UpdateSpeedDivisor();
     EXPECT_DOUBLE_EQ(shell::SpeedDivisor, 1000.0 / 30);
     form->MDXTimer.Start(0);
-    for (uint32_t t = 40; t <= 1000; t += 40) form->MDXTimer.Poll(t);   // 25 a second
+    for (uint32_t t = 40; t <= 1000; t += 40) form->MDXTimer.Poll(t); // 25 a second
     shell::UpdateSpeedDivisor();
     EXPECT_DOUBLE_EQ(shell::SpeedDivisor, 40.0);
 }
@@ -107,8 +109,8 @@ TEST_F(InputFlags, ResetClearsEveryMemoryAndArmsTheJump) {
     Poll({Up, 'P', 27, 32});
     shell::CtrlFire = shell::CtrlHeld = true;
     shell::ResetInputState();
-    EXPECT_FALSE(shell::PauseHeld || shell::EscHeld || shell::FireHeld || shell::CtrlFire || shell::CtrlHeld ||
-                 shell::UpWasHeld || shell::PausePressed);
+    EXPECT_FALSE(shell::PauseHeld || shell::EscHeld || shell::FireHeld || shell::CtrlFire ||
+                 shell::CtrlHeld || shell::UpWasHeld || shell::PausePressed);
     EXPECT_TRUE(shell::JumpArmed);
     EXPECT_EQ(shell::UpHoldTime, 0);
 }

@@ -22,7 +22,7 @@ class StartUp : public GameTest {};
 TEST_F(StartUp, OpensTheMainMenuWithItsFirstItemAndNothingIsShownYet) {
     WriteDataFiles();
     CreateForm();
-    EXPECT_TRUE(machine.Display.IsOpen());   // the surface opens with the window
+    EXPECT_TRUE(machine.Display.IsOpen()); // the surface opens with the window
     GameTest::StartUp();
     EXPECT_TRUE(machine.System.Messages.empty());
     EXPECT_TRUE(form->StartedUp());
@@ -30,7 +30,7 @@ TEST_F(StartUp, OpensTheMainMenuWithItsFirstItemAndNothingIsShownYet) {
     EXPECT_EQ(shell::MenuSelected, 1);
     EXPECT_FALSE(machine.Display.IsFullScreen());
     EXPECT_TRUE(shell::JumpArmed);
-    EXPECT_EQ(shell::MediumGlyphAdvances[1], 13);   // the glyph tables now hold advances
+    EXPECT_EQ(shell::MediumGlyphAdvances[1], 13); // the glyph tables now hold advances
     // Both save files were missing: an empty table passes its check and nothing plays.
     EXPECT_EQ(records::HighScores[1].Name, "");
     EXPECT_FALSE(records::GameOptions.SoundOn);
@@ -131,7 +131,7 @@ TEST_F(Tick, TheApplicationTicksOnlyWhileActive) {
 }
 
 TEST_F(Tick, AnErrorInATickIsShownAndTheNextTickRuns) {
-    form->MDXImageList.Clear();   // every picture gone: the menu tick cannot find its buttons
+    form->MDXImageList.Clear(); // every picture gone: the menu tick cannot find its buttons
     machine.System.Now = 30;
     form->MDXTimer.Start(0);
     EXPECT_TRUE(form->Application().Idle());
@@ -145,7 +145,8 @@ TEST_F(Tick, AnErrorInATickIsShownAndTheNextTickRuns) {
 class CloseQuery : public Tick {};
 
 TEST_F(CloseQuery, OnEveryMenuScreenSavesBothFilesAndEnds) {
-    for (uint8_t screen : {shell::scNone, shell::scMainMenu, shell::scOptions, shell::scHighScores, shell::scHelp}) {
+    for (uint8_t screen :
+         {shell::scNone, shell::scMainMenu, shell::scOptions, shell::scHighScores, shell::scHelp}) {
         std::remove("Data/Save/hs");
         std::remove("Data/Save/options");
         shell::CurrentScreen = screen;
@@ -154,7 +155,7 @@ TEST_F(CloseQuery, OnEveryMenuScreenSavesBothFilesAndEnds) {
         EXPECT_TRUE(folder->Exists("Data/Save/hs")) << int(screen);
         EXPECT_TRUE(folder->Exists("Data/Save/options")) << int(screen);
     }
-    EXPECT_TRUE(machine.System.OpenedFiles.empty());   // no play.url here
+    EXPECT_TRUE(machine.System.OpenedFiles.empty()); // no play.url here
 }
 
 TEST_F(CloseQuery, OpensTheLinkFileWhenThereIsOne) {
@@ -169,7 +170,7 @@ TEST_F(CloseQuery, DuringAGameAsksToFinishOnlyWhenNoDialogIsOpen) {
     EXPECT_EQ(world::GameDialog, world::gdFinishQuery);
     EXPECT_FALSE(world::GameRunning);
     shell::TCaption* query = world::GameDialogWindow;
-    EXPECT_FALSE(CloseRequest());   // asked again: nothing changes
+    EXPECT_FALSE(CloseRequest()); // asked again: nothing changes
     EXPECT_EQ(world::GameDialogWindow, query);
 
     world::ShowGameDialog(world::gdPause);
@@ -199,7 +200,7 @@ TEST_F(Tick, AModeThatCannotBeSetIsShownAndTheOptionKeepsItsNewValue) {
 TEST_F(Tick, CursorCallsRepeatUntilTheCountSaysShownOrHidden) {
     // The main menu showed the cursor: 0 -> 1.
     EXPECT_EQ(machine.System.CursorCount, 1);
-    shell::ShowMouseCursor();   // already shown: one more
+    shell::ShowMouseCursor(); // already shown: one more
     EXPECT_EQ(machine.System.CursorCount, 2);
     shell::HideMouseCursor();
     EXPECT_EQ(machine.System.CursorCount, -1);

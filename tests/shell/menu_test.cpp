@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         WriteDataFiles();
-        folder->Write("Data/Save/options", "0\r\n0\r\n1\r\n\r\n\r\n");   // sound on, music off
+        folder->Write("Data/Save/options", "0\r\n0\r\n1\r\n\r\n\r\n"); // sound on, music off
         GameTest::StartUp();
     }
     int Activated() const { return CountSounds("Button_Activated"); }
@@ -36,7 +36,7 @@ TEST_F(MainMenu, FirstFrameHighlightsItemOneAndThePointerFollowsAFrameLater) {
     // On the main menu the highlighted item shows the "_Inactive" picture.
     EXPECT_EQ(Pixel(270, 190), PictureColour("MainMenuButtons_Inactive", 0));
     EXPECT_EQ(Pixel(270, 238), PictureColour("MainMenuButtons_Active", 1));
-    EXPECT_EQ(Pixel(224, 191), PictureColour("MainMenuBackground"));   // no pointer yet
+    EXPECT_EQ(Pixel(224, 191), PictureColour("MainMenuBackground")); // no pointer yet
     Tick();
     EXPECT_EQ(Pixel(224, 191), PictureColour("BombPointer"));
     EXPECT_EQ(Activated(), 1);
@@ -44,7 +44,7 @@ TEST_F(MainMenu, FirstFrameHighlightsItemOneAndThePointerFollowsAFrameLater) {
     KeyDown(Down);
     Tick();
     EXPECT_EQ(Activated(), 2);
-    EXPECT_EQ(Pixel(224, 191), PictureColour("BombPointer"));   // the pointer lags one frame
+    EXPECT_EQ(Pixel(224, 191), PictureColour("BombPointer")); // the pointer lags one frame
     EXPECT_EQ(Pixel(270, 238), PictureColour("MainMenuButtons_Inactive", 1));
     Tick();
     EXPECT_EQ(Pixel(224, 239), PictureColour("BombPointer"));
@@ -62,19 +62,19 @@ TEST_F(MainMenu, ArrowKeysStopAtTheEndsAndLeftRightDoNothing) {
 }
 
 TEST_F(MainMenu, HoverIncludesEveryEdgeAndOutsideKeepsTheSelection) {
-    const shell::TMenuButton* b = shell::MenuButtons[3];   // 260 x 40 at 270, 286
-    MouseMove(270 + b->Width, 286 + b->Height);            // bottom-right corner, inclusive
+    const shell::TMenuButton* b = shell::MenuButtons[3]; // 260 x 40 at 270, 286
+    MouseMove(270 + b->Width, 286 + b->Height);          // bottom-right corner, inclusive
     Tick();
     EXPECT_EQ(shell::MenuSelected, 3);
     MouseMove(269, 300);
     Tick();
     EXPECT_EQ(shell::MenuSelected, 3);
-    Click();   // outside every button: the selected one acts
+    Click(); // outside every button: the selected one acts
     EXPECT_EQ(shell::CurrentScreen, shell::scHighScores);
 }
 
 TEST_F(MainMenu, AKeyHandsTheSelectionToTheKeysUntilTheMouseMoves) {
-    MouseMove(300, 200);   // over item 1
+    MouseMove(300, 200); // over item 1
     Tick();
     KeyDown(Down);
     Tick();
@@ -88,7 +88,7 @@ TEST_F(MainMenu, AKeyHandsTheSelectionToTheKeysUntilTheMouseMoves) {
 TEST_F(MainMenu, EnterAndClicksPlayTheClickOnEveryScreen) {
     KeyDown(Down);
     KeyDown(Down);
-    KeyDown(Return);   // high scores
+    KeyDown(Return); // high scores
     EXPECT_EQ(shell::CurrentScreen, shell::scHighScores);
     EXPECT_EQ(Pressed(), 1);
     shell::CurrentScreen = shell::scGame;
@@ -116,7 +116,8 @@ TEST_F(MainMenu, AltEnterSwitchesTheModeAndActsAsEnter) {
 TEST_F(MainMenu, HomePageOpensTheBrowserAndTheMenuStays) {
     shell::MenuSelected = shell::miHomePage;
     Click();
-    EXPECT_EQ(machine.System.OpenedURLs, (std::vector<std::string>{"http://" + shell::WebServiceHost + "/"}));
+    EXPECT_EQ(machine.System.OpenedURLs,
+              (std::vector<std::string>{"http://" + shell::WebServiceHost + "/"}));
     EXPECT_EQ(shell::CurrentScreen, shell::scMainMenu);
     EXPECT_EQ(shell::MenuSelected, shell::miHomePage);
 }
@@ -141,13 +142,13 @@ TEST_F(MainMenu, GameAndOptionsItemsKeepTheMenuForNow) {
 TEST_F(MainMenu, CtrlRaisesOneRequestAndItsRepeatOrReleaseClearsIt) {
     KeyDown(Control);
     EXPECT_TRUE(shell::CtrlFire);
-    KeyDown(Control);   // keyboard repeat
+    KeyDown(Control); // keyboard repeat
     EXPECT_FALSE(shell::CtrlFire);
     EXPECT_TRUE(shell::CtrlHeld);
     KeyUp(Control);
     EXPECT_FALSE(shell::CtrlHeld);
     KeyDown(Control);
-    Tick();   // menu ticks leave the request alone
+    Tick(); // menu ticks leave the request alone
     EXPECT_TRUE(shell::CtrlFire);
     KeyUp(Control);
     EXPECT_FALSE(shell::CtrlFire);
@@ -160,15 +161,15 @@ TEST_F(MainMenu, TheMenuMusicStartsOnceAndRunsOnAcrossMenuScreens) {
     shell::MenuMusicStarted = false;
     shell::CloseMainMenu();
     shell::ShowMainMenu(1);
-    EXPECT_EQ(machine.Music.Log.size(), 2u);   // load, play
+    EXPECT_EQ(machine.Music.Log.size(), 2u); // load, play
     shell::MenuSelected = shell::miHighScores;
     Click();
-    shell::MenuSelected = 3;   // Back
+    shell::MenuSelected = 3; // Back
     Click();
     shell::MenuSelected = shell::miHelp;
     Click();
     EXPECT_EQ(machine.Music.Log.size(), 2u);
-    EXPECT_EQ(machine.System.CursorCount, 2);   // shown at start-up and at this first start
+    EXPECT_EQ(machine.System.CursorCount, 2); // shown at start-up and at this first start
 }
 
 } // namespace

@@ -41,19 +41,19 @@ TEST_F(PlayThrough, ClearingTheTableIsKeptAcrossARestart) {
 
     KeyDown(Down);
     KeyDown(Down);
-    KeyDown(Return);   // high scores
+    KeyDown(Return); // high scores
     Tick();
     ASSERT_EQ(shell::CurrentScreen, shell::scHighScores);
-    KeyDown(Up);       // Back -> Clear
+    KeyDown(Up); // Back -> Clear
     KeyDown(Return);
     EXPECT_EQ(records::HighScores[1].Name, "ANONYMOUS");
     KeyDown(Down);
-    KeyDown(Return);   // Back
+    KeyDown(Return); // Back
     ASSERT_EQ(shell::CurrentScreen, shell::scMainMenu);
     EXPECT_EQ(shell::MenuSelected, shell::miHighScores);
 
     KeyDown(Down);
-    KeyDown(Return);   // help, page 1, Next selected
+    KeyDown(Return); // help, page 1, Next selected
     Tick();
     std::vector<int> pages;
     KeyDown(Right);
@@ -68,11 +68,11 @@ TEST_F(PlayThrough, ClearingTheTableIsKeptAcrossARestart) {
     pages.push_back(shell::HelpPage);
     Click();
     pages.push_back(shell::HelpPage);
-    KeyDown(Left);     // keys again: Left on Previous turns back once more, wrapping
+    KeyDown(Left); // keys again: Left on Previous turns back once more, wrapping
     pages.push_back(shell::HelpPage);
     EXPECT_EQ(pages, (std::vector<int>{2, 3, 2, 1, 3}));
     KeyDown(Down);
-    KeyDown(Return);   // Back
+    KeyDown(Return); // Back
     ASSERT_EQ(shell::CurrentScreen, shell::scMainMenu);
     EXPECT_EQ(shell::MenuSelected, shell::miHelp);
 

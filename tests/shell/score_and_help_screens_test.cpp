@@ -48,8 +48,8 @@ TEST_F(HighScoreScreen, DrawsRankNameAndScoreOfTheTenEntries) {
     EXPECT_EQ(shell::CurrentScreen, shell::scHighScores);
     EXPECT_EQ(shell::MenuSelected, shell::hiBack);
     EXPECT_EQ(Pixel(55, 224), Medium('1'));
-    EXPECT_EQ(Pixel(190, 224), Medium('A'));    // "ANONYMOUS"
-    EXPECT_EQ(Pixel(466, 224), Medium('1'));    // 1000
+    EXPECT_EQ(Pixel(190, 224), Medium('A')); // "ANONYMOUS"
+    EXPECT_EQ(Pixel(466, 224), Medium('1')); // 1000
     EXPECT_EQ(Pixel(466 + 11, 224), Medium('0'));
     // Entry 4 has no name: its column shows the title picture or background only.
     EXPECT_EQ(Pixel(55, 296), Medium('4'));
@@ -76,7 +76,8 @@ TEST_F(HighScoreScreen, ViewOpensTheWorldPageAndTheScreenStays) {
     Open(shell::miHighScores);
     Open(shell::hiView);
     EXPECT_EQ(machine.System.OpenedURLs,
-              (std::vector<std::string>{"http://" + shell::WebServiceHost + "/cgi/version.pl?prg=Pyrewick&type=0&show"}));
+              (std::vector<std::string>{"http://" + shell::WebServiceHost +
+                                        "/cgi/version.pl?prg=Pyrewick&type=0&show"}));
     EXPECT_EQ(shell::CurrentScreen, shell::scHighScores);
     EXPECT_EQ(shell::MenuSelected, shell::hiView);
 }
@@ -111,11 +112,13 @@ TEST_P(HighScoreKeys, MoveBetweenTheButtonsOrDoNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HighScoreKeys,
-                         ::testing::Values(TKeyCase{Left, 2, 1}, TKeyCase{Right, 1, 2}, TKeyCase{Up, 3, 1},
-                                           TKeyCase{Down, 1, 3}, TKeyCase{Down, 2, 3},
+                         ::testing::Values(TKeyCase{Left, 2, 1}, TKeyCase{Right, 1, 2},
+                                           TKeyCase{Up, 3, 1}, TKeyCase{Down, 1, 3},
+                                           TKeyCase{Down, 2, 3},
                                            // and the keys that do nothing
-                                           TKeyCase{Left, 1, 1}, TKeyCase{Right, 2, 2}, TKeyCase{Left, 3, 3},
-                                           TKeyCase{Right, 3, 3}, TKeyCase{Up, 1, 1}, TKeyCase{Up, 2, 2},
+                                           TKeyCase{Left, 1, 1}, TKeyCase{Right, 2, 2},
+                                           TKeyCase{Left, 3, 3}, TKeyCase{Right, 3, 3},
+                                           TKeyCase{Up, 1, 1}, TKeyCase{Up, 2, 2},
                                            TKeyCase{Down, 3, 3}));
 
 class HelpScreen : public MenuScreens {};
@@ -135,22 +138,22 @@ TEST_F(HelpScreen, OpensOnPageOneWithNextSelectedAndWrapsBothWays) {
     shell::MenuSelected = shell::heiPrevious;
     Click();
     EXPECT_EQ(shell::HelpPage, 3);
-    EXPECT_EQ(shell::HelpPageCaption->Width, 320);   // sized from the new page's picture
+    EXPECT_EQ(shell::HelpPageCaption->Width, 320); // sized from the new page's picture
     Tick();
     EXPECT_EQ(Pixel(26 + 315, 126 + 215), PictureColour("Help3"));
 }
 
 TEST_F(HelpScreen, ArrowKeysSelectAndTurnPages) {
     Open(shell::miHelp);
-    KeyDown(Right);   // Right on Next turns the page
+    KeyDown(Right); // Right on Next turns the page
     EXPECT_EQ(shell::HelpPage, 2);
-    KeyDown(Left);    // on Next: selects Previous
+    KeyDown(Left); // on Next: selects Previous
     EXPECT_EQ(shell::MenuSelected, shell::heiPrevious);
-    KeyDown(Left);    // on Previous: turns back
+    KeyDown(Left); // on Previous: turns back
     EXPECT_EQ(shell::HelpPage, 1);
     KeyDown(Down);
     EXPECT_EQ(shell::MenuSelected, shell::heiBack);
-    KeyDown(Right);   // on Back: nothing
+    KeyDown(Right); // on Back: nothing
     EXPECT_EQ(shell::MenuSelected, shell::heiBack);
     KeyDown(Left);
     EXPECT_EQ(shell::MenuSelected, shell::heiNext);

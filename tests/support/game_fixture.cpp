@@ -1,7 +1,6 @@
 // The game fixture: test pictures and sounds, and the whole game on the headless machine.
 #include "support/game_fixture.h"
 
-
 #include "platform/png_codec.h"
 #include "platform/surface.h"
 #include "shell/reset.h"
@@ -49,7 +48,8 @@ const TTestPicture Images1Pictures[] = {
     {"WindowBig", 50, 40, 1},
 };
 
-const char* const FontNames[4] = {"Font_small", "Font_medium_inactive", "Font_medium_active", "Font_big"};
+const char* const FontNames[4] = {"Font_small", "Font_medium_inactive", "Font_medium_active",
+                                  "Font_big"};
 
 platform::TPictureRecord Solid(const TTestPicture& s, int n) {
     platform::TRgbImage img;
@@ -110,7 +110,8 @@ platform::TPictureRecord Font(int font) {
 } // namespace
 
 uint16_t GlyphColour(int font, int glyph) {
-    return platform::Rgb565(static_cast<uint8_t>(font << 6), static_cast<uint8_t>(glyph << 2), 0x08);
+    return platform::Rgb565(static_cast<uint8_t>(font << 6), static_cast<uint8_t>(glyph << 2),
+                            0x08);
 }
 
 uint16_t PictureColour(const std::string& name, int pattern) {
@@ -120,17 +121,34 @@ uint16_t PictureColour(const std::string& name, int pattern) {
         ++n;
     }
     const int c = n * 8 + pattern;
-    return platform::Rgb565(static_cast<uint8_t>((c >> 6) << 3), static_cast<uint8_t>((c & 63) << 2), 0x80);
+    return platform::Rgb565(static_cast<uint8_t>((c >> 6) << 3),
+                            static_cast<uint8_t>((c & 63) << 2), 0x80);
 }
 
 std::vector<uint8_t> TinyWave() {
     std::vector<uint8_t> w;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        w.push_back(static_cast<uint8_t>(v));
+        w.push_back(static_cast<uint8_t>(v >> 8));
+    };
     auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-    tag("RIFF"); u32(36 + 8); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
-    tag("data"); u32(8); for (int i = 0; i < 8; ++i) w.push_back(0);
+    tag("RIFF");
+    u32(36 + 8);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(8);
+    for (int i = 0; i < 8; ++i) w.push_back(0);
     return w;
 }
 
@@ -144,7 +162,8 @@ std::vector<platform::TPictureRecord> TestImages1() {
 
 std::vector<platform::TPictureRecord> TestImages2() {
     std::vector<platform::TPictureRecord> out;
-    const char* names[] = {"Background1", "Background2", "Background3", "Background4", "Background5"};
+    const char* names[] = {"Background1", "Background2", "Background3", "Background4",
+                           "Background5"};
     int n = 40;
     for (const char* name : names) out.push_back(Solid(TTestPicture{name, 80, 60, 1}, n++));
     return out;

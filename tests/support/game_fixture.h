@@ -37,14 +37,16 @@ protected:
     // Start-up as the application runs it: FormCreate under the default handler.
     void StartUp();
     void Tick(int lagCount = 1);
-    void Ticks(int count) { for (int i = 0; i < count; ++i) Tick(); }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) Tick();
+    }
     void KeyDown(uint16_t key, uint8_t shift = 0) { form->Application().KeyDown(key, shift); }
     void KeyUp(uint16_t key) { form->Application().KeyUp(key, 0); }
     void Click() { form->Application().Click(); }
     void MouseMove(int x, int y) { form->Application().MouseMove(0, x, y); }
     // Runs a close request and reports whether the process was ended.
     bool CloseRequest();
-    int CountSounds(const std::string& name) const;   // plays of a named sound so far
+    int CountSounds(const std::string& name) const; // plays of a named sound so far
     uint16_t Pixel(int x, int y) { return form->MDXDraw.Surface().Pixel(x, y); }
 
     std::unique_ptr<TScratchFolder> folder;

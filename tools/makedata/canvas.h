@@ -13,8 +13,8 @@ struct TColour {
     bool operator!=(const TColour& o) const { return !(*this == o); }
 };
 
-TColour Mix(TColour a, TColour b, double t);   // t 0 gives a, 1 gives b
-TColour Shade(TColour c, double factor);       // < 1 darker, > 1 lighter
+TColour Mix(TColour a, TColour b, double t); // t 0 gives a, 1 gives b
+TColour Shade(TColour c, double factor);     // < 1 darker, > 1 lighter
 
 struct TPoint {
     double X = 0, Y = 0;
@@ -39,7 +39,8 @@ public:
     void FillEllipse(double cx, double cy, double rx, double ry, TColour c);
     void FillCircle(double cx, double cy, double r, TColour c) { FillEllipse(cx, cy, r, r, c); }
     // Ellipse lit from the upper left: light at the highlight, dark at the far rim.
-    void ShadedEllipse(double cx, double cy, double rx, double ry, TColour light, TColour mid, TColour dark);
+    void ShadedEllipse(double cx, double cy, double rx, double ry, TColour light, TColour mid,
+                       TColour dark);
     void Ring(double cx, double cy, double rOuter, double rInner, TColour c);
     void FillPolygon(const std::vector<TPoint>& points, TColour c);
     void Line(double x0, double y0, double x1, double y1, double thickness, TColour c);

@@ -17,7 +17,7 @@ struct TFontStyle {
     int FrameWidth;
     int FrameHeight;
     int PixelSize;
-    int LeftMargin;  // columns kept free at the frame's left edge, the same for every glyph
+    int LeftMargin; // columns kept free at the frame's left edge, the same for every glyph
     const std::array<int, GlyphCount>* Widths;
     TColour Top, Bottom, Outline;
 };
@@ -27,21 +27,25 @@ struct TFontStyle {
 // therefore lie under the letter before. The small font's HUD digits get a little more air.
 const TFontStyle FontStyles[] = {
     {"Font_small", SmallFrameWidth, 20, 17, 2, &SmallGlyphWidths, pal::White, pal::Cream, pal::Ink},
-    {"Font_medium_inactive", SmallFrameWidth, 22, 20, 1, &SmallGlyphWidths, pal::TextDim, Shade(pal::TextDim, 0.7), pal::Ink},
-    {"Font_medium_active", SmallFrameWidth, 22, 20, 1, &SmallGlyphWidths, pal::FlameYellow, pal::FlameOrange, pal::Ink},
-    {"Font_big", BigFrameWidth, 30, 27, 3, &BigGlyphWidths, pal::FlameWhite, pal::FlameOrange, pal::Ink},
+    {"Font_medium_inactive", SmallFrameWidth, 22, 20, 1, &SmallGlyphWidths, pal::TextDim,
+     Shade(pal::TextDim, 0.7), pal::Ink},
+    {"Font_medium_active", SmallFrameWidth, 22, 20, 1, &SmallGlyphWidths, pal::FlameYellow,
+     pal::FlameOrange, pal::Ink},
+    {"Font_big", BigFrameWidth, 30, 27, 3, &BigGlyphWidths, pal::FlameWhite, pal::FlameOrange,
+     pal::Ink},
 };
 
 // "@" only ever stands for an apostrophe in the game's texts ("TO WORLD@S").
-std::string CharacterOfGlyph(int index) { return index == 17 ? std::string("\u2019") : std::string(1, char(47 + index)); }
+std::string CharacterOfGlyph(int index) {
+    return index == 17 ? std::string("\u2019") : std::string(1, char(47 + index));
+}
 
-TCanvas DrawGlyph(const TFontStyle& style, int index)
-{
+TCanvas DrawGlyph(const TFontStyle& style, int index) {
     TCanvas frame(style.FrameWidth, style.FrameHeight, pal::Key);
     const int width = (*style.Widths)[index];
     // Every glyph is fitted to the same free space on its left, so the gap to the glyph
     // before it is the same everywhere: its ink spans from the margin to the box end.
-    const int room = width - style.LeftMargin - 2;  // ink columns left once the outline is added
+    const int room = width - style.LeftMargin - 2; // ink columns left once the outline is added
     // A mark far narrower than its box (the apostrophe) is cut from a larger size first,
     // so that widening it keeps its shape instead of flattening it into a dash.
     int size = style.PixelSize;
@@ -69,22 +73,20 @@ TCanvas DrawGlyph(const TFontStyle& style, int index)
     const int capTop = CapTopRow(style.PixelSize), base = BaselineRow(style.PixelSize);
     // A mark cut from a larger size starts at the capitals' top, in their colours.
     const int top = size == style.PixelSize ? capTop : b.Top;
-    DrawInk(frame, ink, x, 1 - top, style.Top, style.Bottom, top, top + base - capTop, style.Outline, 1);
+    DrawInk(frame, ink, x, 1 - top, style.Top, style.Bottom, top, top + base - capTop,
+            style.Outline, 1);
     // Nothing may stand right of the box; a clipped outline would move the edge.
     for (int yy = 0; yy < frame.Height(); ++yy)
-        for (int xx = width; xx < frame.Width(); ++xx)
-            frame.Put(xx, yy, pal::Key);
+        for (int xx = width; xx < frame.Width(); ++xx) frame.Put(xx, yy, pal::Key);
     return frame;
 }
 
 } // namespace
 
-void AddFontPictures(std::vector<TMadePicture>& out)
-{
+void AddFontPictures(std::vector<TMadePicture>& out) {
     for (const TFontStyle& style : FontStyles) {
         std::vector<TCanvas> glyphs;
-        for (int i = 0; i < GlyphCount; ++i)
-            glyphs.push_back(DrawGlyph(style, i));
+        for (int i = 0; i < GlyphCount; ++i) glyphs.push_back(DrawGlyph(style, i));
         out.push_back(PictureOfFrames(style.Name, glyphs));
     }
 }

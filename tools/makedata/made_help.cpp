@@ -16,43 +16,40 @@ namespace {
 constexpr int PageW = 748, PageH = 316;
 constexpr int TextSize = 14;
 
-void Text(TCanvas& c, const std::string& s, int x, int y, bool bright = false)
-{
-    DrawLabel(c, s, TextSize, x, y, EAlign::Left, bright ? pal::FlameYellow : pal::White, bright ? pal::FlameOrange : pal::Cream,
-              pal::Ink, 1);
+void Text(TCanvas& c, const std::string& s, int x, int y, bool bright = false) {
+    DrawLabel(c, s, TextSize, x, y, EAlign::Left, bright ? pal::FlameYellow : pal::White,
+              bright ? pal::FlameOrange : pal::Cream, pal::Ink, 1);
 }
 
 // A keyboard key with its legend; returns the x just right of it.
-int Key(TCanvas& c, const std::string& legend, int x, int y)
-{
+int Key(TCanvas& c, const std::string& legend, int x, int y) {
     const int w = std::max(30, LabelWidth(legend, 13) + 16), h = 26;
     c.FillRoundRect(x, y, w, h, 5, pal::Ink);
     c.FillRoundRect(x + 1, y + 1, w - 2, h - 2, 4, pal::StoneDark);
     c.FillRoundRect(x + 2, y + 1, w - 4, h - 6, 4, pal::StoneLight);
-    DrawLabel(c, legend, 13, x + w / 2, y + 6, EAlign::Centre, pal::Ink, pal::InkSoft, pal::StoneLight, 0);
+    DrawLabel(c, legend, 13, x + w / 2, y + 6, EAlign::Centre, pal::Ink, pal::InkSoft,
+              pal::StoneLight, 0);
     return x + w + 6;
 }
 
 // Draws frame 0 of a game picture fitted into a box (keeping its proportions).
-void Sprite(TCanvas& c, const std::vector<TMadePicture>& pictures, const std::string& name, int x, int y, int boxW, int boxH)
-{
+void Sprite(TCanvas& c, const std::vector<TMadePicture>& pictures, const std::string& name, int x,
+            int y, int boxW, int boxH) {
     const TCanvas f = FrameOf(FindPicture(pictures, name), 0);
     const double k = std::min({1.0, double(boxW) / f.Width(), double(boxH) / f.Height()});
     const int w = int(f.Width() * k + 0.5), h = int(f.Height() * k + 0.5);
     c.BlitScaled(f, x + (boxW - w) / 2, y + (boxH - h) / 2, w, h, pal::Key);
 }
 
-TCanvas Page(const std::string& title)
-{
+TCanvas Page(const std::string& title) {
     TCanvas c(PageW, PageH, pal::Key);
     DrawTitledPanel(c, 0, 0, PageW, PageH, title);
     return c;
 }
 
-TCanvas DrawKeysPage(const std::vector<TMadePicture>& pictures)
-{
+TCanvas DrawKeysPage(const std::vector<TMadePicture>& pictures) {
     TCanvas c = Page("HOW TO PLAY");
-    int x = Key(c, "\xE2\x86\x90", 36, 76);  // left and right arrows
+    int x = Key(c, "\xE2\x86\x90", 36, 76); // left and right arrows
     x = Key(c, "\xE2\x86\x92", x, 76);
     Text(c, "WALK LEFT AND RIGHT", 150, 84);
     Key(c, "\xE2\x86\x91", 36, 112);
@@ -82,20 +79,17 @@ struct TEntry {
     const char* Line2;
 };
 
-void Entries(TCanvas& c, const std::vector<TMadePicture>& pictures, const std::vector<TEntry>& entries, int x, int y, int rowH,
-             int icon)
-{
+void Entries(TCanvas& c, const std::vector<TMadePicture>& pictures,
+             const std::vector<TEntry>& entries, int x, int y, int rowH, int icon) {
     for (const TEntry& e : entries) {
         Sprite(c, pictures, e.Picture, x, y, icon, rowH - 4);
         Text(c, e.Line1, x + icon + 10, y + rowH / 2 - (e.Line2[0] ? 14 : 6), true);
-        if (e.Line2[0])
-            Text(c, e.Line2, x + icon + 10, y + rowH / 2 + 3);
+        if (e.Line2[0]) Text(c, e.Line2, x + icon + 10, y + rowH / 2 + 3);
         y += rowH;
     }
 }
 
-TCanvas DrawItemsPage(const std::vector<TMadePicture>& pictures)
-{
+TCanvas DrawItemsPage(const std::vector<TMadePicture>& pictures) {
     TCanvas c = Page("BOMBS AND BONUSES");
     Entries(c, pictures,
             {{"Bomb", "BOMB  +2", "A LIT ONE BLINKS FOR FIVE SECONDS"},
@@ -113,8 +107,7 @@ TCanvas DrawItemsPage(const std::vector<TMadePicture>& pictures)
     return c;
 }
 
-TCanvas DrawMonstersPage(const std::vector<TMadePicture>& pictures)
-{
+TCanvas DrawMonstersPage(const std::vector<TMadePicture>& pictures) {
     TCanvas c = Page("MONSTERS");
     Entries(c, pictures,
             {{"Monster1Right", "WALKER", "PATROLS ITS PLATFORM"},
@@ -135,9 +128,9 @@ TCanvas DrawMonstersPage(const std::vector<TMadePicture>& pictures)
 
 } // namespace
 
-void AddHelpPictures(std::vector<TMadePicture>& out)
-{
-    const TCanvas keys = DrawKeysPage(out), items = DrawItemsPage(out), monsters = DrawMonstersPage(out);
+void AddHelpPictures(std::vector<TMadePicture>& out) {
+    const TCanvas keys = DrawKeysPage(out), items = DrawItemsPage(out),
+                  monsters = DrawMonstersPage(out);
     out.push_back(PictureOf("Help1", keys));
     out.push_back(PictureOf("Help2", items));
     out.push_back(PictureOf("Help3", monsters));

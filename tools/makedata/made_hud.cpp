@@ -14,20 +14,15 @@ namespace makedata {
 namespace {
 
 // Panels hang from the top edge of the screen: their upper rim is cut off.
-void DrawHangingPanel(TCanvas& c)
-{
-    DrawPanel(c, 0, -24, c.Width(), c.Height() + 24, 14);
-}
+void DrawHangingPanel(TCanvas& c) { DrawPanel(c, 0, -24, c.Width(), c.Height() + 24, 14); }
 
-void DrawDigitWell(TCanvas& c, int x, int y, int w, int h)
-{
+void DrawDigitWell(TCanvas& c, int x, int y, int w, int h) {
     c.FillRoundRect(x, y, w, h, 5, pal::Ink);
     c.FillRoundRect(x + 1, y + 1, w - 2, h - 2, 4, pal::PanelDeep);
 }
 
 // The numbers are drawn by the game at panel x 29 (level), 126 (score), 218 (lives), y 31.
-TCanvas DrawLeftPanel()
-{
+TCanvas DrawLeftPanel() {
     TCanvas c(290, 55, pal::Key);
     DrawHangingPanel(c);
     struct TField {
@@ -36,7 +31,8 @@ TCanvas DrawLeftPanel()
     };
     const TField fields[] = {{"LEVEL", 14, 54}, {"SCORE", 82, 108}, {"LIVES", 204, 60}};
     for (const TField& f : fields) {
-        DrawLabel(c, f.Label, 11, f.WellX + f.WellW / 2, 10, EAlign::Centre, pal::FlameYellow, pal::FlameOrange, pal::Ink, 1);
+        DrawLabel(c, f.Label, 11, f.WellX + f.WellW / 2, 10, EAlign::Centre, pal::FlameYellow,
+                  pal::FlameOrange, pal::Ink, 1);
         DrawDigitWell(c, f.WellX, 27, f.WellW, 23);
     }
     DrawHeart(c, 262, 17, 6, pal::Danger, pal::White);
@@ -47,26 +43,26 @@ TCanvas DrawLeftPanel()
 // with "HealthBar" as energy is lost); bonus slot at (112, 20); seconds from x 149, y 23.
 constexpr int BarX = 13, BarY = 34, BarW = 54, BarH = 10;
 
-TCanvas DrawRightPanel()
-{
+TCanvas DrawRightPanel() {
     TCanvas c(212, 58, pal::Key);
     DrawHangingPanel(c);
-    DrawLabel(c, "ENERGY", 11, BarX, 17, EAlign::Left, pal::FlameYellow, pal::FlameOrange, pal::Ink, 1);
+    DrawLabel(c, "ENERGY", 11, BarX, 17, EAlign::Left, pal::FlameYellow, pal::FlameOrange, pal::Ink,
+              1);
     c.FillRect(BarX - 2, BarY - 2, BarW + 4, BarH + 4, pal::Ink);
     c.FillRect(BarX - 1, BarY - 1, BarW + 2, BarH + 2, pal::PanelRim);
     c.VerticalGradient(BarX, BarY, BarW, BarH, pal::GrassLight, pal::GrassDark);
-    for (int lost = 11; lost <= 44; lost += 11)  // one notch per point of energy
+    for (int lost = 11; lost <= 44; lost += 11) // one notch per point of energy
         c.FillRect(BarX + BarW - lost, BarY, 1, BarH, pal::SlimeDark);
     c.FillRect(BarX, BarY + 1, BarW, 1, pal::SlimeLight);
-    DrawLabel(c, "BONUS", 11, 160, 6, EAlign::Centre, pal::FlameYellow, pal::FlameOrange, pal::Ink, 1);
+    DrawLabel(c, "BONUS", 11, 160, 6, EAlign::Centre, pal::FlameYellow, pal::FlameOrange, pal::Ink,
+              1);
     c.FillRoundRect(108, 17, 38, 37, 6, pal::Ink);
     c.FillRoundRect(109, 18, 36, 35, 5, pal::PanelDeep);
     DrawDigitWell(c, 147, 21, 34, 22);
     return c;
 }
 
-TCanvas DrawHealthStamp()
-{
+TCanvas DrawHealthStamp() {
     TCanvas c(1, BarH, pal::Key);
     c.VerticalGradient(0, 0, 1, BarH, Mix(pal::PanelDeep, pal::DangerDark, 0.6), pal::PanelDeep);
     return c;
@@ -74,8 +70,7 @@ TCanvas DrawHealthStamp()
 
 constexpr int IconSize = 30;
 
-TCanvas IconDisc(TColour rim, TColour body)
-{
+TCanvas IconDisc(TColour rim, TColour body) {
     TCanvas c(IconSize, IconSize, pal::Key);
     c.FillCircle(15, 15, 15, pal::Ink);
     c.FillCircle(15, 15, 13.5, rim);
@@ -83,23 +78,20 @@ TCanvas IconDisc(TColour rim, TColour body)
     return c;
 }
 
-TCanvas DrawNoBonus()
-{
+TCanvas DrawNoBonus() {
     TCanvas c(IconSize, IconSize, pal::Key);
     c.Ring(15, 15, 13, 11, pal::PanelLight);
     c.Line(10, 15, 20, 15, 2, pal::PanelLight);
     return c;
 }
 
-TCanvas DrawGunIcon()
-{
+TCanvas DrawGunIcon() {
     TCanvas c = IconDisc(pal::FlameYellow, pal::FlameRed);
     DrawBlaster(c, 27, 13, 0.72, true);
     return c;
 }
 
-TCanvas DrawEngineIcon()
-{
+TCanvas DrawEngineIcon() {
     TCanvas c = IconDisc(pal::FlameYellow, pal::Teal);
     DrawJet(c, 11, 22, 7, 7, 180, 0.2);
     DrawJet(c, 19, 22, 7, 7, 180, 0.6);
@@ -107,8 +99,7 @@ TCanvas DrawEngineIcon()
     return c;
 }
 
-TCanvas DrawEnergoIcon()
-{
+TCanvas DrawEnergoIcon() {
     TCanvas c = IconDisc(pal::EnergoLight, pal::EnergoDark);
     DrawShieldCrest(c, 15, 15, 11);
     return c;
@@ -118,48 +109,47 @@ TCanvas DrawEnergoIcon()
 // rises to just above that line and the background shows over it.
 constexpr int TileW = 100, TileH = 34, Turf = 16;
 
-void DrawSoil(TCanvas& c, int x0, int x1, uint32_t seed)
-{
+void DrawSoil(TCanvas& c, int x0, int x1, uint32_t seed) {
     c.VerticalGradient(x0, Turf + 4, x1 - x0, TileH - Turf - 4, pal::Soil, pal::SoilDark);
     TDice dice(seed);
     for (int i = 0; i < (x1 - x0) / 8; ++i) {
-        const double x = x0 + 3 + dice.Below(std::max(1, x1 - x0 - 6)), y = Turf + 8 + dice.Below(TileH - Turf - 10);
+        const double x = x0 + 3 + dice.Below(std::max(1, x1 - x0 - 6)),
+                     y = Turf + 8 + dice.Below(TileH - Turf - 10);
         c.FillEllipse(x, y, 2.5 + dice.Below(2), 1.8, dice.Below(2) ? pal::StoneDark : pal::Stone);
     }
 }
 
-void DrawTurf(TCanvas& c, int x0, int x1, uint32_t seed)
-{
+void DrawTurf(TCanvas& c, int x0, int x1, uint32_t seed) {
     c.FillRect(x0, Turf, x1 - x0, 5, pal::Grass);
     c.FillRect(x0, Turf, x1 - x0, 1, pal::GrassLight);
     c.FillRect(x0, Turf + 5, x1 - x0, 1, pal::GrassDark);
     TDice dice(seed);
     for (int x = x0 + 1; x < x1 - 1; x += 3 + dice.Below(3)) {
         const int h = 3 + dice.Below(6);
-        c.Line(x + 0.5, Turf + 1, x + 0.5 + dice.Below(3) - 1, Turf + 1 - h, 1.6, dice.Below(3) ? pal::Grass : pal::GrassLight);
+        c.Line(x + 0.5, Turf + 1, x + 0.5 + dice.Below(3) - 1, Turf + 1 - h, 1.6,
+               dice.Below(3) ? pal::Grass : pal::GrassLight);
     }
 }
 
-TCanvas DrawGrassTile()
-{
+TCanvas DrawGrassTile() {
     TCanvas c(TileW, TileH, pal::Key);
     DrawSoil(c, 0, TileW, 3);
     DrawTurf(c, 0, TileW, 5);
-    c.FillCircle(24, Turf - 1, 2, pal::FlameYellow);  // a few flowers
+    c.FillCircle(24, Turf - 1, 2, pal::FlameYellow); // a few flowers
     c.FillCircle(71, Turf - 2, 2, pal::Pink);
     c.Outline(pal::Key, pal::Ink, false);
     return c;
 }
 
-TCanvas DrawWaterTile()
-{
-    constexpr int Bank = 17;  // the player sinks only further in than this
+TCanvas DrawWaterTile() {
+    constexpr int Bank = 17; // the player sinks only further in than this
     TCanvas c(TileW, TileH, pal::Key);
     DrawSoil(c, 0, Bank, 9);
     DrawSoil(c, TileW - Bank, TileW, 10);
     DrawTurf(c, 0, Bank - 2, 12);
     DrawTurf(c, TileW - Bank + 2, TileW, 13);
-    c.VerticalGradient(Bank - 2, Turf + 5, TileW - 2 * Bank + 4, TileH - Turf - 5, pal::Water, pal::WaterDark);
+    c.VerticalGradient(Bank - 2, Turf + 5, TileW - 2 * Bank + 4, TileH - Turf - 5, pal::Water,
+                       pal::WaterDark);
     for (int x = Bank; x < TileW - Bank; x += 12)
         c.FillRect(x + (x / 12 % 2) * 4, Turf + 8 + (x / 12 % 3) * 3, 6, 1, pal::WaterLight);
     c.FillRect(Bank - 2, Turf + 5, TileW - 2 * Bank + 4, 1, pal::WaterLight);
@@ -167,8 +157,7 @@ TCanvas DrawWaterTile()
     return c;
 }
 
-TCanvas DrawWindowFrame(int w, int h)
-{
+TCanvas DrawWindowFrame(int w, int h) {
     TCanvas c(w, h, pal::Key);
     DrawPanel(c, 0, 0, w, h, 16);
     // Rivets in the corners, and a flame over the top edge.
@@ -184,13 +173,14 @@ struct TWindowArt {
     const char* Name;
     int Width, Height;
 };
-const TWindowArt Windows[] = {
-    {"WindowSmall", 216, 116}, {"Window", 280, 166}, {"WindowMedium", 280, 116}, {"WindowBig", 400, 200}};
+const TWindowArt Windows[] = {{"WindowSmall", 216, 116},
+                              {"Window", 280, 166},
+                              {"WindowMedium", 280, 116},
+                              {"WindowBig", 400, 200}};
 
 } // namespace
 
-void AddHudPictures(std::vector<TMadePicture>& out)
-{
+void AddHudPictures(std::vector<TMadePicture>& out) {
     out.push_back(PictureOf("LeftPanel", DrawLeftPanel()));
     out.push_back(PictureOf("RightPanel", DrawRightPanel()));
     out.push_back(PictureOf("HealthBar", DrawHealthStamp()));

@@ -18,16 +18,16 @@ namespace {
 struct TButtonArt {
     const char* Name;
     int Width, Height;
-    std::vector<std::string> Labels;  // one pattern per label
+    std::vector<std::string> Labels; // one pattern per label
     bool Lit;
-    int Copies;  // buttons shown at pattern 1 carry the same art twice
+    int Copies; // buttons shown at pattern 1 carry the same art twice
 };
 
 // On the main menu the "_Inactive" picture is the highlighted one; on the other screens
 // it is the "_Active" picture.
-const std::vector<TButtonArt>& ButtonArt()
-{
-    static const std::vector<std::string> MainItems{"NEW GAME", "OPTIONS", "HIGH SCORES", "HELP", "HOME PAGE"};
+const std::vector<TButtonArt>& ButtonArt() {
+    static const std::vector<std::string> MainItems{"NEW GAME", "OPTIONS", "HIGH SCORES", "HELP",
+                                                    "HOME PAGE"};
     static const std::vector<TButtonArt> Table{
         {"MainMenuButtons_Active", 260, 44, MainItems, false, 1},
         {"MainMenuButtons_Inactive", 260, 44, MainItems, true, 1},
@@ -53,8 +53,7 @@ const std::vector<TButtonArt>& ButtonArt()
 
 // The option rows' buttons are one picture for all four rows, so they carry no label:
 // they frame the label that the options panel shows beneath them.
-TCanvas DrawOptionFrame(bool lit)
-{
+TCanvas DrawOptionFrame(bool lit) {
     const int w = 250, h = 42;
     TCanvas c(w, h, pal::Key);
     if (lit) {
@@ -75,35 +74,37 @@ TCanvas DrawOptionFrame(bool lit)
 // Row labels sit inside the option frames (buttons at x 31, rows 221/269/317/365).
 struct TOptionRow {
     const char* Label;
-    int ScreenY;  // top of the row's button
+    int ScreenY; // top of the row's button
 };
 const TOptionRow OptionRows[] = {
     {"DISPLAY MODE", 221}, {"MUSIC", 269}, {"SOUND EFFECTS", 317}, {"FREE TEXT", 365}};
 constexpr int TableX = 26, TableY = 126;
 
-TCanvas DrawOptionsTable()
-{
+TCanvas DrawOptionsTable() {
     TCanvas c(748, 320, pal::Key);
     DrawTitledPanel(c, 0, 0, 748, 320, "OPTIONS");
     for (const TOptionRow& row : OptionRows) {
         const int y = row.ScreenY - TableY;
         c.FillRoundRect(31 - TableX + 6, y + 6, 238, 30, 6, pal::PanelDeep);
-        DrawLabel(c, row.Label, 17, 31 - TableX + 28, y + 14, EAlign::Left, pal::White, pal::Cream, pal::Ink, 2);
+        DrawLabel(c, row.Label, 17, 31 - TableX + 28, y + 14, EAlign::Left, pal::White, pal::Cream,
+                  pal::Ink, 2);
         // A groove under the values, from x 292 to the panel's right.
         c.FillRect(286 - TableX, y + 36, 430, 2, pal::PanelDeep);
     }
     return c;
 }
 
-TCanvas DrawHighScoreTable()
-{
+TCanvas DrawHighScoreTable() {
     TCanvas c(748, 340, pal::Key);
     DrawTitledPanel(c, 0, 0, 748, 340, "HIGH SCORES");
     // Column heads above the rows drawn by the game (rank 55, name 190, score 466).
     const int headY = 76;
-    DrawLabel(c, "NO", 15, 55 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim, pal::Ink, 2);
-    DrawLabel(c, "NAME", 15, 190 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim, pal::Ink, 2);
-    DrawLabel(c, "SCORE", 15, 466 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim, pal::Ink, 2);
+    DrawLabel(c, "NO", 15, 55 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim, pal::Ink,
+              2);
+    DrawLabel(c, "NAME", 15, 190 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim,
+              pal::Ink, 2);
+    DrawLabel(c, "SCORE", 15, 466 - TableX, headY, EAlign::Left, pal::TextDim, pal::TextDim,
+              pal::Ink, 2);
     // Every other row a step lighter than the panel's gradient behind it, so the stripes
     // keep the same contrast from the top of the table to the bottom.
     for (int i = 1; i <= 10; i += 2) {
@@ -112,8 +113,10 @@ TCanvas DrawHighScoreTable()
             for (int xx = 24; xx < 724; ++xx) {
                 const TColour b = c.Get(xx, yy);
                 if (b != pal::Key)
-                    c.Put(xx, yy, TColour{uint8_t(std::min(255, b.R + 20)), uint8_t(std::min(255, b.G + 20)),
-                                          uint8_t(std::min(255, b.B + 24))});
+                    c.Put(xx, yy,
+                          TColour{uint8_t(std::min(255, b.R + 20)),
+                                  uint8_t(std::min(255, b.G + 20)),
+                                  uint8_t(std::min(255, b.B + 24))});
             }
     }
     // Medals for the first three places, left of the ranks.
@@ -127,28 +130,27 @@ TCanvas DrawHighScoreTable()
     return c;
 }
 
-TCanvas DrawBombPointer()
-{
+TCanvas DrawBombPointer() {
     TCanvas c(40, 36, pal::Key);
     DrawBomb(c, 17, 21, 13, true, 0.25);
     c.Outline(pal::Key, pal::Ink);
     return c;
 }
 
-TCanvas DrawCursor()
-{
+TCanvas DrawCursor() {
     TCanvas c(20, 6, pal::Key);
     c.FillRect(0, 0, 20, 6, pal::Ink);
     c.VerticalGradient(1, 1, 18, 4, pal::FlameYellow, pal::FlameRed);
     return c;
 }
 
-void DrawTitle(TCanvas& c)
-{
+void DrawTitle(TCanvas& c) {
     // A warm glow behind the letters, then the name in flame colours.
     for (int k = 0; k < 6; ++k)
-        c.FillEllipse(400, 96, 360 - k * 28, 64 - k * 6, Mix(pal::NightTop, pal::Ember, 0.08 + k * 0.07));
-    DrawLabel(c, "PYRE WICK", 86, 400, 54, EAlign::Centre, pal::FlameWhite, pal::FlameRed, pal::Ink, 5);
+        c.FillEllipse(400, 96, 360 - k * 28, 64 - k * 6,
+                      Mix(pal::NightTop, pal::Ember, 0.08 + k * 0.07));
+    DrawLabel(c, "PYRE WICK", 86, 400, 54, EAlign::Centre, pal::FlameWhite, pal::FlameRed, pal::Ink,
+              5);
     DrawFlame(c, 78, 142, 34, 70, 0.15);
     DrawFlame(c, 722, 142, 34, 70, 0.65);
     // The wick of the name: a small flame on the last letter.
@@ -156,8 +158,7 @@ void DrawTitle(TCanvas& c)
     DrawFlame(c, 400 + w / 2 - 12, 52, 16, 30, 0.4);
 }
 
-TCanvas DrawMainMenuBackground()
-{
+TCanvas DrawMainMenuBackground() {
     TCanvas c(800, 600, pal::NightTop);
     c.VerticalGradient(0, 0, 800, 470, pal::NightTop, pal::NightLow);
     c.VerticalGradient(0, 470, 800, 130, pal::NightLow, pal::Ember);
@@ -166,9 +167,11 @@ TCanvas DrawMainMenuBackground()
     // (without the stars behind it), not a disc of a colour of its own.
     for (int y = 200; y < 300; ++y)
         for (int x = 600; x < 700; ++x) {
-            const double moon = std::hypot(x + 0.5 - 650, y + 0.5 - 250), shadow = std::hypot(x + 0.5 - 668, y + 0.5 - 236);
+            const double moon = std::hypot(x + 0.5 - 650, y + 0.5 - 250),
+                         shadow = std::hypot(x + 0.5 - 668, y + 0.5 - 236);
             if (moon < 40)
-                c.Put(x, y, shadow >= 36 ? pal::Cream : Mix(pal::NightTop, pal::NightLow, y / 469.0));
+                c.Put(x, y,
+                      shadow >= 36 ? pal::Cream : Mix(pal::NightTop, pal::NightLow, y / 469.0));
             else if (moon < 46 && shadow >= 36)
                 c.Put(x, y, Mix(c.Get(x, y), pal::Cream, 0.25));
         }
@@ -184,7 +187,10 @@ TCanvas DrawMainMenuBackground()
         const int top = 540 - bh;
         c.FillRect(x, top, bw, 600 - top, pal::Ink);
         if (dice.Below(3) == 0)
-            c.FillPolygon({{double(x - 3), double(top)}, {x + bw / 2.0, double(top - 14)}, {double(x + bw + 3), double(top)}}, pal::Ink);
+            c.FillPolygon({{double(x - 3), double(top)},
+                           {x + bw / 2.0, double(top - 14)},
+                           {double(x + bw + 3), double(top)}},
+                          pal::Ink);
         for (int wy = top + 8; wy < 590; wy += 12)
             for (int wx = x + 5; wx + 5 < x + bw; wx += 9)
                 if (dice.Below(3) == 0)
@@ -201,8 +207,7 @@ TCanvas DrawMainMenuBackground()
 
 } // namespace
 
-void AddMenuPictures(std::vector<TMadePicture>& out)
-{
+void AddMenuPictures(std::vector<TMadePicture>& out) {
     out.push_back(PictureOf("MainMenuBackground", DrawMainMenuBackground()));
     out.push_back(PictureOf("BombPointer", DrawBombPointer()));
     for (const TButtonArt& art : ButtonArt()) {
@@ -212,8 +217,10 @@ void AddMenuPictures(std::vector<TMadePicture>& out)
                 frames.push_back(DrawMenuButton(art.Width, art.Height, label, art.Lit));
         out.push_back(PictureOfFrames(art.Name, frames));
     }
-    out.push_back(PictureOfFrames("Options_Button_Active", {DrawOptionFrame(true), DrawOptionFrame(true)}));
-    out.push_back(PictureOfFrames("Options_Button_Inactive", {DrawOptionFrame(false), DrawOptionFrame(false)}));
+    out.push_back(
+        PictureOfFrames("Options_Button_Active", {DrawOptionFrame(true), DrawOptionFrame(true)}));
+    out.push_back(PictureOfFrames("Options_Button_Inactive",
+                                  {DrawOptionFrame(false), DrawOptionFrame(false)}));
     out.push_back(PictureOf("OptionsTable", DrawOptionsTable()));
     out.push_back(PictureOf("Cursor", DrawCursor()));
     out.push_back(PictureOf("HighScoreTable", DrawHighScoreTable()));

@@ -21,22 +21,20 @@ constexpr double MidX = 45;
 
 enum class EGear { None, Gun, Engine };
 
-void Limb(TCanvas& c, double x0, double y0, double angleDeg, double length, double width, TColour colour)
-{
+void Limb(TCanvas& c, double x0, double y0, double angleDeg, double length, double width,
+          TColour colour) {
     const double a = angleDeg * Pi / 180.0;
     c.Line(x0, y0, x0 + std::sin(a) * length, y0 + std::cos(a) * length, width, colour);
 }
 
 // Facing right; the left-facing pictures are mirror images.
-TCanvas DrawHero(double phase, EGear gear)
-{
+TCanvas DrawHero(double phase, EGear gear) {
     TCanvas c(HeroW, HeroH, pal::Key);
     const double swing = std::sin(phase * 2 * Pi);
-    const double bob = std::fabs(std::cos(phase * 2 * Pi)) * 2.0;  // up when the legs pass
+    const double bob = std::fabs(std::cos(phase * 2 * Pi)) * 2.0; // up when the legs pass
     const double hipY = 58 - bob, hipX = MidX;
 
-    if (gear == EGear::Engine)
-        DrawJetPack(c, 24, 56 - bob, 1.0);
+    if (gear == EGear::Engine) DrawJetPack(c, 24, 56 - bob, 1.0);
 
     // Back leg and arm, in shadow.
     const double legA = swing * 28, armA = -swing * 30;
@@ -55,8 +53,7 @@ TCanvas DrawHero(double phase, EGear gear)
         c.FillRoundRect(int(fx - 5), int(fy - 1), 13, 6, 2, boot);
     };
     leg(-legA, -towards, pal::HeroPantsDark, Shade(pal::Boot, 0.7));
-    if (gear != EGear::Gun)
-        Limb(c, MidX - 2, 38 - bob, armA + 8, 18, 7, pal::HeroRedDark);
+    if (gear != EGear::Gun) Limb(c, MidX - 2, 38 - bob, armA + 8, 18, 7, pal::HeroRedDark);
 
     // Torso: jacket with a reflective band.
     c.FillRoundRect(int(MidX - 12), int(34 - bob), 24, 27, 7, pal::HeroRed);
@@ -68,14 +65,14 @@ TCanvas DrawHero(double phase, EGear gear)
     // Head under a round helmet, eye and nose to the right.
     const double hy = 24 - bob;
     c.FillCircle(MidX + 2, hy, 11, pal::Skin);
-    c.FillCircle(MidX + 11, hy + 4, 3, pal::Skin);  // nose
-    c.FillEllipse(MidX - 5, hy + 3, 2.5, 3, pal::SkinShade);  // ear
+    c.FillCircle(MidX + 11, hy + 4, 3, pal::Skin);           // nose
+    c.FillEllipse(MidX - 5, hy + 3, 2.5, 3, pal::SkinShade); // ear
     c.FillRect(int(MidX + 5), int(hy + 1), 3, 4, pal::Ink);  // eye, under the brim
     c.Put(int(MidX + 6), int(hy + 1), pal::White);
-    c.FillRect(int(MidX + 4), int(hy + 8), 5, 1, pal::SkinShade);  // mouth
+    c.FillRect(int(MidX + 4), int(hy + 8), 5, 1, pal::SkinShade); // mouth
     c.FillEllipse(MidX + 1, hy - 7, 14, 7, pal::HeroHelmetDark);
     c.FillEllipse(MidX, hy - 8, 12.5, 6, pal::HeroHelmet);
-    c.FillRect(int(MidX - 14), int(hy - 3), 31, 3, pal::HeroHelmetDark);  // brim
+    c.FillRect(int(MidX - 14), int(hy - 3), 31, 3, pal::HeroHelmetDark); // brim
     c.FillEllipse(MidX - 4, hy - 10, 4, 2, Shade(pal::HeroHelmet, 1.4));
     // The wick on top of the helmet and its little flame, flickering with the walk. Even
     // at the top of a step its tip stays below the first row, which holds its outline.
@@ -97,8 +94,7 @@ TCanvas DrawHero(double phase, EGear gear)
     return c;
 }
 
-std::vector<TCanvas> WalkCycle(EGear gear, bool left)
-{
+std::vector<TCanvas> WalkCycle(EGear gear, bool left) {
     std::vector<TCanvas> frames;
     for (int i = 0; i < WalkFrames; ++i) {
         const TCanvas f = DrawHero(double(i) / WalkFrames, gear);
@@ -108,8 +104,7 @@ std::vector<TCanvas> WalkCycle(EGear gear, bool left)
 }
 
 // The shield is drawn beneath the hero, so it has to reach out past his outline.
-TCanvas DrawEnergoAura()
-{
+TCanvas DrawEnergoAura() {
     TCanvas c(HeroW, HeroH, pal::Key);
     c.FillEllipse(MidX, 46, 36, 40, pal::EnergoDark);
     c.FillEllipse(MidX, 46, 33, 37, pal::Energo);
@@ -122,16 +117,16 @@ TCanvas DrawEnergoAura()
     return c;
 }
 
-TCanvas DrawIceBlock()
-{
+TCanvas DrawIceBlock() {
     TCanvas c(HeroW, HeroH, pal::Key);
-    const std::vector<TPoint> block{{12, 84}, {8, 40}, {18, 10}, {34, 2}, {60, 4}, {76, 14}, {82, 46}, {78, 84}};
+    const std::vector<TPoint> block{{12, 84}, {8, 40},  {18, 10}, {34, 2},
+                                    {60, 4},  {76, 14}, {82, 46}, {78, 84}};
     c.FillPolygon(block, pal::IceDark);
     std::vector<TPoint> inner;
     for (const TPoint& p : block)
         inner.push_back({MidX + (p.X - MidX) * 0.9, 44 + (p.Y - 44) * 0.92});
     c.FillPolygon(inner, pal::IceBlue);
-    c.FillPolygon({{20, 20}, {34, 8}, {40, 10}, {24, 30}}, pal::Ice);      // facets
+    c.FillPolygon({{20, 20}, {34, 8}, {40, 10}, {24, 30}}, pal::Ice); // facets
     c.FillPolygon({{66, 20}, {74, 30}, {72, 50}, {66, 40}}, pal::Ice);
     c.FillPolygon({{14, 60}, {20, 50}, {22, 74}, {16, 80}}, pal::Ice);
     for (const TPoint& p : std::vector<TPoint>{{6, 26}, {84, 30}, {10, 70}, {84, 72}, {46, 2}})
@@ -146,15 +141,14 @@ struct THeroArt {
     bool Left;
 };
 const THeroArt Heroes[] = {
-    {"PlayerLeft", EGear::None, true},        {"PlayerRight", EGear::None, false},
-    {"PlayerLeftGun", EGear::Gun, true},      {"PlayerRightGun", EGear::Gun, false},
+    {"PlayerLeft", EGear::None, true},         {"PlayerRight", EGear::None, false},
+    {"PlayerLeftGun", EGear::Gun, true},       {"PlayerRightGun", EGear::Gun, false},
     {"PlayerLeftEngine", EGear::Engine, true}, {"PlayerRightEngine", EGear::Engine, false},
 };
 
 } // namespace
 
-void AddPlayerPictures(std::vector<TMadePicture>& out)
-{
+void AddPlayerPictures(std::vector<TMadePicture>& out) {
     for (const THeroArt& h : Heroes)
         out.push_back(PictureOfFrames(h.Name, WalkCycle(h.Gear, h.Left)));
     out.push_back(PictureOf("PlayerEnergo", DrawEnergoAura()));

@@ -18,7 +18,8 @@
 
 namespace {
 
-std::vector<platform::TPictureRecord> PictureRecords(const std::vector<makedata::TMadePicture>& made) {
+std::vector<platform::TPictureRecord>
+PictureRecords(const std::vector<makedata::TMadePicture>& made) {
     std::vector<platform::TPictureRecord> records;
     for (const makedata::TMadePicture& m : made) {
         platform::TPictureRecord r;

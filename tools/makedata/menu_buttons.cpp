@@ -6,8 +6,7 @@
 
 namespace makedata {
 
-TCanvas DrawMenuButton(int w, int h, const std::string& label, bool lit)
-{
+TCanvas DrawMenuButton(int w, int h, const std::string& label, bool lit) {
     TCanvas c(w, h, pal::Key);
     const int r = h / 2 - 2;
     c.FillRoundRect(0, 0, w, h, r, pal::Ink);
@@ -25,9 +24,11 @@ TCanvas DrawMenuButton(int w, int h, const std::string& label, bool lit)
     const int capHeight = size * 73 / 100;
     const int capY = (h - capHeight) / 2;
     if (lit)
-        DrawLabel(c, label, size, w / 2, capY, EAlign::Centre, pal::White, pal::FlameWhite, pal::Ink, 2);
+        DrawLabel(c, label, size, w / 2, capY, EAlign::Centre, pal::White, pal::FlameWhite,
+                  pal::Ink, 2);
     else
-        DrawLabel(c, label, size, w / 2, capY, EAlign::Centre, pal::TextDim, Shade(pal::TextDim, 0.75), pal::Ink, 2);
+        DrawLabel(c, label, size, w / 2, capY, EAlign::Centre, pal::TextDim,
+                  Shade(pal::TextDim, 0.75), pal::Ink, 2);
     if (lit) {
         DrawStar(c, 16, h / 2.0, 7, 3, pal::FlameYellow);
         DrawStar(c, w - 17, h / 2.0, 7, 3, pal::FlameYellow);

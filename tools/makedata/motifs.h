@@ -12,8 +12,7 @@ namespace makedata {
 class TDice {
 public:
     explicit TDice(uint32_t seed) : State(seed * 2654435761u + 12345u) {}
-    uint32_t Next()
-    {
+    uint32_t Next() {
         State = State * 1664525u + 1013904223u;
         return State >> 8;
     }
@@ -32,7 +31,8 @@ void DrawTitledPanel(TCanvas& c, int x, int y, int w, int h, const std::string& 
 // A flame standing on (cx, baseY), w wide and h tall; phase 0..1 sways its tip.
 void DrawFlame(TCanvas& c, double cx, double baseY, double w, double h, double phase);
 // The same flame pointing along a direction: angle 0 points up, +90 right, -90 left, 180 down.
-void DrawJet(TCanvas& c, double baseX, double baseY, double length, double width, double angleDeg, double phase);
+void DrawJet(TCanvas& c, double baseX, double baseY, double length, double width, double angleDeg,
+             double phase);
 // Round black bomb centred at (cx, cy) with radius r, its fuse leaving at the upper right.
 void DrawBomb(TCanvas& c, double cx, double cy, double r, bool lit, double phase);
 // Stars over the canvas above maxY.

@@ -14,7 +14,7 @@ namespace makedata {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr int RowsPerBar = 16;  // four beats of four rows
+constexpr int RowsPerBar = 16; // four beats of four rows
 constexpr int BarsPerPattern = 4;
 constexpr int PatternRows = RowsPerBar * BarsPerPattern;
 
@@ -26,14 +26,15 @@ constexpr int8_t CycleFinetune = 2;
 // Drums are played at C-4; 17 semitones up that is this sample rate.
 const double DrumRate = 8363.0 * std::pow(2.0, 17.0 / 12.0);
 constexpr int8_t DrumRelativeNote = 17;
-constexpr uint8_t DrumNote = 49;  // C-4
+constexpr uint8_t DrumNote = 49; // C-4
 
 std::vector<int16_t> ToPcm(const TSignal& s, float peak) {
     TSignal copy = s;
     Normalize(copy, peak);
     std::vector<int16_t> out;
     out.reserve(copy.size());
-    for (float v : copy) out.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    for (float v : copy)
+        out.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
     return out;
 }
 
@@ -117,18 +118,22 @@ TXmInstrument HiHat() {
 }
 
 uint8_t ParseNote(const std::string& token) {
-    static const int semitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') throw std::runtime_error("bad note " + token);
+    static const int semitones[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    if (token.size() < 2 || token[0] < 'A' || token[0] > 'G')
+        throw std::runtime_error("bad note " + token);
     int semitone = semitones[token[0] - 'A'];
     size_t at = 1;
-    if (token[at] == '#') ++semitone, ++at;
-    else if (token[at] == 'b') --semitone, ++at;
-    if (at + 1 != token.size() || token[at] < '0' || token[at] > '7') throw std::runtime_error("bad note " + token);
+    if (token[at] == '#')
+        ++semitone, ++at;
+    else if (token[at] == 'b')
+        --semitone, ++at;
+    if (at + 1 != token.size() || token[at] < '0' || token[at] > '7')
+        throw std::runtime_error("bad note " + token);
     return static_cast<uint8_t>((token[at] - '0') * 12 + semitone + 1);
 }
 
 struct TChord {
-    uint8_t Root;  // XM note of the root in octave 3
+    uint8_t Root; // XM note of the root in octave 3
     bool Minor;
 };
 
@@ -172,10 +177,10 @@ private:
 // How a tune fills in its accompaniment; the melody is given note by note.
 struct TStyle {
     int LeadVolume, EchoVolume, ArpVolume, BassVolume, PadVolume;
-    int EchoDelay;              // rows
-    int ArpStep;                // rows between arpeggio notes
-    std::vector<int> ArpOrder;  // indices into root, third, fifth, octave
-    bool DrivingBass;           // eighth notes with octave jumps, else a slower line
+    int EchoDelay;             // rows
+    int ArpStep;               // rows between arpeggio notes
+    std::vector<int> ArpOrder; // indices into root, third, fifth, octave
+    bool DrivingBass;          // eighth notes with octave jumps, else a slower line
     bool BusyDrums;
 };
 
@@ -187,7 +192,8 @@ TXmPattern MakePattern(const TStyle& style, const std::vector<std::string>& chor
     for (int bar = 0; bar < BarsPerPattern; ++bar) {
         const int base = bar * RowsPerBar;
         const TChord chord = ParseChord(chords[static_cast<size_t>(bar)]);
-        const int tones[4] = {chord.Root, chord.Root + (chord.Minor ? 3 : 4), chord.Root + 7, chord.Root + 12};
+        const int tones[4] = {chord.Root, chord.Root + (chord.Minor ? 3 : 4), chord.Root + 7,
+                              chord.Root + 12};
 
         if (!melody.empty()) {
             const std::vector<std::string> tokens = Split(melody[static_cast<size_t>(bar)]);
@@ -198,8 +204,9 @@ TXmPattern MakePattern(const TStyle& style, const std::vector<std::string>& chor
                 const uint8_t note = t == "." ? XmKeyOff : ParseNote(t);
                 p.Play(base + 2 * i, Lead, note, LeadIns, style.LeadVolume);
                 // The echo of a release near the end still has to happen in this pattern.
-                const int echoRow = note == XmKeyOff ? std::min(base + 2 * i + style.EchoDelay, PatternRows - 1)
-                                                     : base + 2 * i + style.EchoDelay;
+                const int echoRow = note == XmKeyOff
+                                        ? std::min(base + 2 * i + style.EchoDelay, PatternRows - 1)
+                                        : base + 2 * i + style.EchoDelay;
                 p.Play(echoRow, Echo, note, LeadIns, style.EchoVolume);
             }
             // A phrase that ends with a release ends in silence: the lead's fade-out would
@@ -211,7 +218,8 @@ TXmPattern MakePattern(const TStyle& style, const std::vector<std::string>& chor
         }
 
         for (int row = 0, i = 0; row < RowsPerBar; row += style.ArpStep, ++i) {
-            const int tone = tones[style.ArpOrder[static_cast<size_t>(i) % style.ArpOrder.size()]] + 12;
+            const int tone =
+                tones[style.ArpOrder[static_cast<size_t>(i) % style.ArpOrder.size()]] + 12;
             p.Play(base + row, Arp, static_cast<uint8_t>(tone), ArpIns, style.ArpVolume);
         }
 
@@ -219,12 +227,14 @@ TXmPattern MakePattern(const TStyle& style, const std::vector<std::string>& chor
         if (style.DrivingBass) {
             for (int i = 0; i < 8; ++i) {
                 const int note = i == 7 ? bass + 7 : (i % 2 ? bass + 12 : bass);
-                p.Play(base + 2 * i, Bass, static_cast<uint8_t>(note), BassIns, style.BassVolume - (i % 2 ? 8 : 0));
+                p.Play(base + 2 * i, Bass, static_cast<uint8_t>(note), BassIns,
+                       style.BassVolume - (i % 2 ? 8 : 0));
             }
         } else {
             const int line[4][2] = {{0, 0}, {6, 0}, {8, 7}, {12, 12}};
             for (const auto& step : line) {
-                p.Play(base + step[0], Bass, static_cast<uint8_t>(bass + step[1]), BassIns, style.BassVolume);
+                p.Play(base + step[0], Bass, static_cast<uint8_t>(bass + step[1]), BassIns,
+                       style.BassVolume);
             }
         }
 
@@ -235,18 +245,22 @@ TXmPattern MakePattern(const TStyle& style, const std::vector<std::string>& chor
         if (style.BusyDrums) {
             p.Play(base + 10, KickCh, DrumNote, KickIns, 48);
             for (int row = 0; row < RowsPerBar; ++row) {
-                p.Play(base + row, HatCh, DrumNote, HatIns, row % 4 == 2 ? 40 : (row % 2 ? 16 : 26));
+                p.Play(base + row, HatCh, DrumNote, HatIns,
+                       row % 4 == 2 ? 40 : (row % 2 ? 16 : 26));
             }
         } else {
-            for (int row = 2; row < RowsPerBar; row += 4) p.Play(base + row, HatCh, DrumNote, HatIns, 30);
-            for (int row = 0; row < RowsPerBar; row += 4) p.Play(base + row, HatCh, DrumNote, HatIns, 14);
+            for (int row = 2; row < RowsPerBar; row += 4)
+                p.Play(base + row, HatCh, DrumNote, HatIns, 30);
+            for (int row = 0; row < RowsPerBar; row += 4)
+                p.Play(base + row, HatCh, DrumNote, HatIns, 14);
         }
         p.Play(base + 4, SnareCh, DrumNote, SnareIns, 48);
         p.Play(base + 12, SnareCh, DrumNote, SnareIns, 48);
         if (fill && bar == BarsPerPattern - 1) {
             // A short roll into the next pattern.
             const int roll[] = {13, 14, 15};
-            for (int i = 0; i < 3; ++i) p.Play(base + roll[i], SnareCh, DrumNote, SnareIns, 32 + 8 * i);
+            for (int i = 0; i < 3; ++i)
+                p.Play(base + roll[i], SnareCh, DrumNote, SnareIns, 32 + 8 * i);
         }
     }
     return p.Take();
@@ -282,7 +296,7 @@ TXmModule Module(const char* name, int tempo, std::vector<TXmInstrument> instrum
     m.Channels = ChannelCount;
     m.Speed = 6;
     m.Tempo = tempo;
-    m.RestartPosition = 0;  // every tune ends on the chord that leads back into its start
+    m.RestartPosition = 0; // every tune ends on the chord that leads back into its start
     m.Instruments = std::move(instruments);
     return m;
 }
@@ -305,15 +319,18 @@ std::vector<uint8_t> MakeMenuTune() {
     // A soft, flute-like lead.
     TXmModule m = Module("Pyre Wick menu", 110, Instruments({1.0, 0.3, 0.12, 0.05}, 2048));
     m.Patterns.push_back(MakePattern(style, {"Am", "F", "C", "G"}, {}, false));
-    m.Patterns.push_back(MakePattern(style, {"Am", "F", "C", "G"},
-                                     {"A4 - C5 - E5 - - D5", "C5 - A4 - F4 - A4 -",
-                                      "G4 - C5 - E5 - G5 -", "F5 - E5 - D5 - - ."}, false));
-    m.Patterns.push_back(MakePattern(style, {"Dm", "Am", "F", "E"},
-                                     {"F5 - E5 - D5 - A4 -", "C5 - - B4 A4 - E5 -",
-                                      "F5 - E5 - D5 - C5 -", "B4 - - - G#4 - - ."}, true));
-    m.Patterns.push_back(MakePattern(style, {"F", "G", "Em", "Am"},
-                                     {"A5 - G5 - F5 - C5 -", "D5 - G5 - B5 - A5 G5",
-                                      "G5 - - - E5 - B4 -", "C5 - - - A4 - - ."}, true));
+    m.Patterns.push_back(MakePattern(
+        style, {"Am", "F", "C", "G"},
+        {"A4 - C5 - E5 - - D5", "C5 - A4 - F4 - A4 -", "G4 - C5 - E5 - G5 -", "F5 - E5 - D5 - - ."},
+        false));
+    m.Patterns.push_back(MakePattern(
+        style, {"Dm", "Am", "F", "E"},
+        {"F5 - E5 - D5 - A4 -", "C5 - - B4 A4 - E5 -", "F5 - E5 - D5 - C5 -", "B4 - - - G#4 - - ."},
+        true));
+    m.Patterns.push_back(MakePattern(
+        style, {"F", "G", "Em", "Am"},
+        {"A5 - G5 - F5 - C5 -", "D5 - G5 - B5 - A5 G5", "G5 - - - E5 - B4 -", "C5 - - - A4 - - ."},
+        true));
     m.Orders = {0, 1, 2, 3, 1, 2};
     return WriteXm(m);
 }
@@ -332,18 +349,22 @@ std::vector<uint8_t> MakeGameTune() {
     style.BusyDrums = true;
 
     // A brighter, square-like lead.
-    TXmModule m = Module("Pyre Wick game", 140,
-                         Instruments({1.0, 0.0, 0.33, 0.0, 0.2, 0.0, 0.14, 0.0, 0.1, 0.0, 0.07}, 3072));
+    TXmModule m =
+        Module("Pyre Wick game", 140,
+               Instruments({1.0, 0.0, 0.33, 0.0, 0.2, 0.0, 0.14, 0.0, 0.1, 0.0, 0.07}, 3072));
     m.Patterns.push_back(MakePattern(style, {"Dm", "Bb", "C", "Dm"}, {}, true));
     m.Patterns.push_back(MakePattern(style, {"Dm", "Bb", "F", "C"},
                                      {"D5 - - F5 - A5 G5 F5", "D5 - - F5 - D5 C5 Bb4",
-                                      "C5 - - A4 - C5 F5 -", "E5 - - D5 - C5 - ."}, false));
+                                      "C5 - - A4 - C5 F5 -", "E5 - - D5 - C5 - ."},
+                                     false));
     m.Patterns.push_back(MakePattern(style, {"Gm", "Dm", "Bb", "A"},
                                      {"G5 - - A5 - Bb5 A5 G5", "F5 - - E5 - D5 - A4",
-                                      "Bb4 - D5 - F5 - D5 -", "C#5 - - E5 - A5 - ."}, true));
+                                      "Bb4 - D5 - F5 - D5 -", "C#5 - - E5 - A5 - ."},
+                                     true));
     m.Patterns.push_back(MakePattern(style, {"Dm", "Bb", "C", "A"},
                                      {"A5 - G5 F5 - E5 D5 -", "F5 - E5 D5 - C5 Bb4 -",
-                                      "C5 - E5 G5 - E5 C5 -", "E5 - C#5 - A4 - - ."}, true));
+                                      "C5 - E5 G5 - E5 C5 -", "E5 - C#5 - A4 - - ."},
+                                     true));
     m.Orders = {0, 1, 2, 1, 3, 2, 3};
     return WriteXm(m);
 }

@@ -6,9 +6,9 @@
 // hazards, cool blues and violets for the night around them, one dark ink for outlines.
 namespace makedata::pal {
 
-constexpr TColour Key{0xFF, 0x00, 0xFF};       // transparent colour of every picture
+constexpr TColour Key{0xFF, 0x00, 0xFF}; // transparent colour of every picture
 
-constexpr TColour Ink{0x1C, 0x12, 0x24};       // outlines
+constexpr TColour Ink{0x1C, 0x12, 0x24}; // outlines
 constexpr TColour InkSoft{0x3A, 0x2C, 0x48};
 constexpr TColour White{0xFA, 0xF6, 0xEC};
 constexpr TColour Cream{0xF2, 0xE2, 0xB8};

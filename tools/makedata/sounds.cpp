@@ -101,7 +101,7 @@ TSignal Die2() {
 TSignal BombGet() {
     TSignal s;
     for (int i = 0; i < 2; ++i) {
-        const int midi = i == 0 ? 76 : 83;  // E5, B5
+        const int midi = i == 0 ? 76 : 83; // E5, B5
         TTone t = Note(EWave::Triangle, midi, 0.07 * i, 0.3, 0.5);
         t.Decay = 0.12;
         AddTone(s, SoundRate, t);
@@ -116,7 +116,7 @@ TSignal BombGet() {
 // Bonus: a bright rising arpeggio.
 TSignal BonusGet() {
     TSignal s;
-    const int notes[] = {72, 76, 79, 84, 88};  // C major, up two octaves
+    const int notes[] = {72, 76, 79, 84, 88}; // C major, up two octaves
     for (int i = 0; i < 5; ++i) {
         TTone t = Note(EWave::Square, notes[i], 0.055 * i, i == 4 ? 0.3 : 0.12, 0.3);
         t.Cutoff = 4500.0;
@@ -179,13 +179,13 @@ TSignal MonsterExplosion() {
 // Level done: a short fanfare ending on a held major chord.
 TSignal LevelComplete() {
     TSignal s;
-    const int run[] = {67, 72, 76};  // G4 C5 E5
+    const int run[] = {67, 72, 76}; // G4 C5 E5
     for (int i = 0; i < 3; ++i) {
         TTone t = Note(EWave::Square, run[i], 0.13 * i, 0.12, 0.25);
         t.Cutoff = 3500.0;
         AddTone(s, SoundRate, t);
     }
-    const int chord[] = {72, 76, 79, 84};  // C major
+    const int chord[] = {72, 76, 79, 84}; // C major
     for (int n : chord) {
         TTone t = Note(EWave::Square, n, 0.39, 1.1, 0.18);
         t.Cutoff = 3000.0;
@@ -206,7 +206,7 @@ TSignal LevelComplete() {
 // Game over: a slow, sad falling line in a minor key.
 TSignal GameOver() {
     TSignal s;
-    const int line[] = {67, 66, 65, 64};  // G4 F#4 F4 E4, sliding down by half steps
+    const int line[] = {67, 66, 65, 64}; // G4 F#4 F4 E4, sliding down by half steps
     const double lengths[] = {0.35, 0.35, 0.35, 0.8};
     double at = 0.0;
     for (int i = 0; i < 4; ++i) {
@@ -233,19 +233,25 @@ std::vector<platform::TSoundRecord> MakeSounds() {
         TSignal (*Make)();
     };
     const TMade made[] = {
-        {"Button_Activated", ButtonActivated}, {"Button_Pressed", ButtonPressed},
-        {"Water", Water},                      {"Shot", Shot},
-        {"Die3", Die3},                        {"Die2", Die2},
-        {"BombGet", BombGet},                  {"BonusGet", BonusGet},
-        {"BonusLost", BonusLost},              {"Bomb_Explosion", BombExplosion},
-        {"Monster_Explosion", MonsterExplosion}, {"Level_Complete", LevelComplete},
+        {"Button_Activated", ButtonActivated},
+        {"Button_Pressed", ButtonPressed},
+        {"Water", Water},
+        {"Shot", Shot},
+        {"Die3", Die3},
+        {"Die2", Die2},
+        {"BombGet", BombGet},
+        {"BonusGet", BonusGet},
+        {"BonusLost", BonusLost},
+        {"Bomb_Explosion", BombExplosion},
+        {"Monster_Explosion", MonsterExplosion},
+        {"Level_Complete", LevelComplete},
         {"GameOver", GameOver},
     };
     std::vector<platform::TSoundRecord> sounds;
     for (const TMade& m : made) {
         platform::TSoundRecord r;
         r.Name = m.Name;
-        r.Looped = false;  // nothing ever stops a sound but replaying it
+        r.Looped = false; // nothing ever stops a sound but replaying it
         r.Wave = EncodeWave(m.Make(), SoundRate);
         sounds.push_back(std::move(r));
     }

@@ -32,7 +32,7 @@ float TNoise::Next() {
 
 float Oscillator(EWave wave, double phase, double step, TNoise& noise) {
     double p = phase - std::floor(phase);
-    step = std::max(std::fabs(step), 1.0 / 2048.0);  // bounds the harmonics summed
+    step = std::max(std::fabs(step), 1.0 / 2048.0); // bounds the harmonics summed
     switch (wave) {
     case EWave::Sine: return static_cast<float>(std::sin(2.0 * Pi * p));
     case EWave::Square: return static_cast<float>(4.0 / Pi * Harmonics(p, step, 1, 2));
@@ -61,11 +61,13 @@ void AddTone(TSignal& signal, int sampleRate, const TTone& tone) {
     TNoise noise(tone.Seed);
     double phase = 0.0;
     double filtered = 0.0;
-    const double alpha = tone.Cutoff > 0.0 ? 1.0 - std::exp(-2.0 * Pi * tone.Cutoff / sampleRate) : 1.0;
+    const double alpha =
+        tone.Cutoff > 0.0 ? 1.0 - std::exp(-2.0 * Pi * tone.Cutoff / sampleRate) : 1.0;
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
         double f = tone.Frequency(t);
-        if (tone.VibratoHz > 0.0) f *= 1.0 + tone.VibratoDepth * std::sin(2.0 * Pi * tone.VibratoHz * t);
+        if (tone.VibratoHz > 0.0)
+            f *= 1.0 + tone.VibratoDepth * std::sin(2.0 * Pi * tone.VibratoHz * t);
         double v = Oscillator(tone.Wave, phase, f / sampleRate, noise);
         phase += f / sampleRate;
         filtered += alpha * (v - filtered);
@@ -105,7 +107,8 @@ TTone Note(EWave wave, int midi, double start, double length, double volume) {
     return t;
 }
 
-TTone Noise(double start, double length, double cutoff, double decay, double volume, uint32_t seed) {
+TTone Noise(double start, double length, double cutoff, double decay, double volume,
+            uint32_t seed) {
     TTone t;
     t.Wave = EWave::Noise;
     t.Start = start;

@@ -8,7 +8,7 @@
 // The same code always gives the same samples, so Data/ is reproducible.
 namespace makedata {
 
-using TSignal = std::vector<float>;  // samples in -1..1
+using TSignal = std::vector<float>; // samples in -1..1
 
 enum class EWave { Sine, Square, Saw, Triangle, Noise };
 
@@ -16,7 +16,7 @@ enum class EWave { Sine, Square, Saw, Triangle, Noise };
 class TNoise {
 public:
     explicit TNoise(uint32_t seed) : state_(seed ? seed : 1u) {}
-    float Next();  // -1..1
+    float Next(); // -1..1
 
 private:
     uint32_t state_;
@@ -36,16 +36,16 @@ TCurve Glide(double from, double to, double seconds);
 struct TTone {
     EWave Wave = EWave::Sine;
     TCurve Frequency = Constant(440.0);
-    double Start = 0.0;       // seconds into the sound
-    double Length = 0.1;      // seconds
-    double Attack = 0.005;    // linear rise, seconds
-    double Decay = 0.0;       // exponential decay time constant in seconds; 0 = hold
-    double Release = 0.01;    // linear fall at the end, seconds
+    double Start = 0.0;    // seconds into the sound
+    double Length = 0.1;   // seconds
+    double Attack = 0.005; // linear rise, seconds
+    double Decay = 0.0;    // exponential decay time constant in seconds; 0 = hold
+    double Release = 0.01; // linear fall at the end, seconds
     double Volume = 0.5;
     double VibratoHz = 0.0;
-    double VibratoDepth = 0.0;  // fraction of the frequency
-    double Cutoff = 0.0;      // one-pole low-pass in Hz; 0 = none
-    uint32_t Seed = 1;        // for noise
+    double VibratoDepth = 0.0; // fraction of the frequency
+    double Cutoff = 0.0;       // one-pole low-pass in Hz; 0 = none
+    uint32_t Seed = 1;         // for noise
 };
 
 // Mixes the tone into the signal, growing it as needed.

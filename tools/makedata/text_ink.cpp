@@ -15,25 +15,20 @@ namespace {
 
 class TFontShelf {
 public:
-    TFontShelf()
-    {
-        if (TTF_Init() != 0)
-            throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    TFontShelf() {
+        if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     }
-    ~TFontShelf()
-    {
-        for (auto& [size, font] : Fonts)
-            TTF_CloseFont(font);
+    ~TFontShelf() {
+        for (auto& [size, font] : Fonts) TTF_CloseFont(font);
         TTF_Quit();
     }
-    TTF_Font* Get(int pixelSize)
-    {
+    TTF_Font* Get(int pixelSize) {
         auto it = Fonts.find(pixelSize);
-        if (it != Fonts.end())
-            return it->second;
+        if (it != Fonts.end()) return it->second;
         TTF_Font* font = TTF_OpenFont(PYREWICK_FONT_FILE, pixelSize);
         if (!font)
-            throw std::runtime_error(std::string("cannot open font " PYREWICK_FONT_FILE ": ") + TTF_GetError());
+            throw std::runtime_error(std::string("cannot open font " PYREWICK_FONT_FILE ": ") +
+                                     TTF_GetError());
         TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
         Fonts[pixelSize] = font;
         return font;
@@ -43,24 +38,22 @@ private:
     std::map<int, TTF_Font*> Fonts;
 };
 
-TTF_Font* FontOfSize(int pixelSize)
-{
+TTF_Font* FontOfSize(int pixelSize) {
     static TFontShelf shelf;
     return shelf.Get(pixelSize);
 }
 
 } // namespace
 
-TInkMask RenderInk(const std::string& text, int pixelSize)
-{
+TInkMask RenderInk(const std::string& text, int pixelSize) {
     TTF_Font* font = FontOfSize(pixelSize);
     SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!raw)
-        throw std::runtime_error(std::string("SDL_ttf cannot render \"") + text + "\": " + TTF_GetError());
+        throw std::runtime_error(std::string("SDL_ttf cannot render \"") + text +
+                                 "\": " + TTF_GetError());
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    if (!s)
-        throw std::runtime_error("cannot convert a text surface");
+    if (!s) throw std::runtime_error("cannot convert a text surface");
     TInkMask mask;
     mask.Width = s->w;
     mask.Height = s->h;
@@ -69,15 +62,14 @@ TInkMask RenderInk(const std::string& text, int pixelSize)
     for (int y = 0; y < s->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; ++x)
-            mask.On[size_t(y) * s->w + x] = row[x * 4 + 3] >= 110 ? 1 : 0;  // hard edge, bold enough
+            mask.On[size_t(y) * s->w + x] = row[x * 4 + 3] >= 110 ? 1 : 0; // hard edge, bold enough
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return mask;
 }
 
-TInkBounds BoundsOf(const TInkMask& m)
-{
+TInkBounds BoundsOf(const TInkMask& m) {
     TInkBounds b{m.Width, m.Height, -1, -1};
     for (int y = 0; y < m.Height; ++y)
         for (int x = 0; x < m.Width; ++x)
@@ -93,8 +85,7 @@ TInkBounds BoundsOf(const TInkMask& m)
 int CapTopRow(int pixelSize) { return BoundsOf(RenderInk("H", pixelSize)).Top; }
 int BaselineRow(int pixelSize) { return BoundsOf(RenderInk("H", pixelSize)).Bottom; }
 
-TInkMask SquashToWidth(const TInkMask& m, int width)
-{
+TInkMask SquashToWidth(const TInkMask& m, int width) {
     TInkMask out;
     out.Width = width;
     out.Height = m.Height;
@@ -106,22 +97,19 @@ TInkMask SquashToWidth(const TInkMask& m, int width)
             double ink = 0;
             for (int sx = int(a); sx < int(std::ceil(b)) && sx < m.Width; ++sx) {
                 const double lo = std::max(a, double(sx)), hi = std::min(b, double(sx + 1));
-                if (m.At(sx, y))
-                    ink += hi - lo;
+                if (m.At(sx, y)) ink += hi - lo;
             }
             out.On[size_t(y) * width + x] = ink >= 0.45 * (b - a) ? 1 : 0;
         }
     return out;
 }
 
-void DrawInk(TCanvas& canvas, const TInkMask& m, int x, int y, TColour top, TColour bottom, int gradTop,
-             int gradBottom, TColour outline, int ow)
-{
+void DrawInk(TCanvas& canvas, const TInkMask& m, int x, int y, TColour top, TColour bottom,
+             int gradTop, int gradBottom, TColour outline, int ow) {
     if (ow > 0)
         for (int j = 0; j < m.Height; ++j)
             for (int i = 0; i < m.Width; ++i) {
-                if (!m.At(i, j))
-                    continue;
+                if (!m.At(i, j)) continue;
                 for (int dj = -ow; dj <= ow; ++dj)
                     for (int di = -ow; di <= ow; ++di)
                         if (di * di + dj * dj <= ow * ow + (ow > 1 ? 1 : ow))
@@ -131,24 +119,20 @@ void DrawInk(TCanvas& canvas, const TInkMask& m, int x, int y, TColour top, TCol
     for (int j = 0; j < m.Height; ++j) {
         const TColour c = Mix(top, bottom, double(j - gradTop) / span);
         for (int i = 0; i < m.Width; ++i)
-            if (m.At(i, j))
-                canvas.Put(x + i, y + j, c);
+            if (m.At(i, j)) canvas.Put(x + i, y + j, c);
     }
 }
 
-int LabelWidth(const std::string& text, int pixelSize)
-{
+int LabelWidth(const std::string& text, int pixelSize) {
     const TInkBounds b = BoundsOf(RenderInk(text, pixelSize));
     return b.Empty() ? 0 : b.Right - b.Left + 1;
 }
 
-int DrawLabel(TCanvas& canvas, const std::string& text, int pixelSize, int x, int capY, EAlign align, TColour top,
-              TColour bottom, TColour outline, int ow)
-{
+int DrawLabel(TCanvas& canvas, const std::string& text, int pixelSize, int x, int capY,
+              EAlign align, TColour top, TColour bottom, TColour outline, int ow) {
     const TInkMask m = RenderInk(text, pixelSize);
     const TInkBounds b = BoundsOf(m);
-    if (b.Empty())
-        return 0;
+    if (b.Empty()) return 0;
     const int w = b.Right - b.Left + 1;
     const int left = align == EAlign::Left ? x : (align == EAlign::Centre ? x - w / 2 : x - w + 1);
     const int capTop = CapTopRow(pixelSize), base = BaselineRow(pixelSize);

@@ -12,12 +12,14 @@ namespace makedata {
 struct TInkMask {
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> On;  // 1 where the text has ink
-    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height && On[size_t(y) * Width + x]; }
+    std::vector<uint8_t> On; // 1 where the text has ink
+    bool At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < Width && y < Height && On[size_t(y) * Width + x];
+    }
 };
 
 struct TInkBounds {
-    int Left = 0, Top = 0, Right = -1, Bottom = -1;  // inclusive; Right < Left when empty
+    int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; Right < Left when empty
     bool Empty() const { return Right < Left; }
 };
 
@@ -39,8 +41,8 @@ enum class EAlign { Left, Centre, Right };
 
 // A label whose capitals start at row `capY`; x is its left edge, centre or right edge.
 // Returns the width of its ink.
-int DrawLabel(TCanvas& canvas, const std::string& text, int pixelSize, int x, int capY, EAlign align,
-              TColour top, TColour bottom, TColour outline, int outlineWidth = 2);
+int DrawLabel(TCanvas& canvas, const std::string& text, int pixelSize, int x, int capY,
+              EAlign align, TColour top, TColour bottom, TColour outline, int outlineWidth = 2);
 int LabelWidth(const std::string& text, int pixelSize);
 
 } // namespace makedata

@@ -29,12 +29,12 @@ std::vector<uint8_t> EncodeWave(const TSignal& signal, int sampleRate) {
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
+    Put16(out, 1); // PCM
+    Put16(out, 1); // mono
     Put32(out, static_cast<uint32_t>(sampleRate));
     Put32(out, static_cast<uint32_t>(sampleRate) * 2);
-    Put16(out, 2);   // bytes per frame
-    Put16(out, 16);  // bits per sample
+    Put16(out, 2);  // bytes per frame
+    Put16(out, 16); // bits per sample
     PutTag(out, "data");
     Put32(out, dataBytes);
     for (float s : signal) {

@@ -51,32 +51,34 @@ void PackCell(TBytes& b, const TXmCell& c) {
 }
 
 void WriteInstrument(TBytes& b, const TXmInstrument& in) {
-    if (in.VolumeEnvelope.size() > 12) throw std::runtime_error("XM envelope has more than 12 points");
+    if (in.VolumeEnvelope.size() > 12)
+        throw std::runtime_error("XM envelope has more than 12 points");
     const bool hasSample = !in.Sample.empty();
-    b.U32(hasSample ? 263 : 29);  // instrument header size, as FT2 writes it
+    b.U32(hasSample ? 263 : 29); // instrument header size, as FT2 writes it
     b.Text(in.Name, 22);
     b.U8(0);
     b.U16(hasSample ? 1 : 0);
     if (!hasSample) return;
-    b.U32(40);     // sample header size
-    b.Zeros(96);   // every note plays sample 0
+    b.U32(40);   // sample header size
+    b.Zeros(96); // every note plays sample 0
     for (size_t i = 0; i < 12; ++i) {
-        const TXmEnvelopePoint p = i < in.VolumeEnvelope.size() ? in.VolumeEnvelope[i] : TXmEnvelopePoint{};
+        const TXmEnvelopePoint p =
+            i < in.VolumeEnvelope.size() ? in.VolumeEnvelope[i] : TXmEnvelopePoint{};
         b.U16(p.Tick);
         b.U16(p.Value);
     }
-    b.Zeros(48);  // panning envelope
+    b.Zeros(48); // panning envelope
     b.U8(static_cast<uint8_t>(in.VolumeEnvelope.size()));
     b.U8(0);
-    b.Zeros(6);   // sustain and loop points of both envelopes
-    b.U8(in.VolumeEnvelope.empty() ? 0 : 1);  // volume envelope on, no sustain, no loop
+    b.Zeros(6);                              // sustain and loop points of both envelopes
+    b.U8(in.VolumeEnvelope.empty() ? 0 : 1); // volume envelope on, no sustain, no loop
     b.U8(0);
-    b.U8(0);  // vibrato type: sine
+    b.U8(0); // vibrato type: sine
     b.U8(in.VibratoSweep);
     b.U8(in.VibratoDepth);
     b.U8(in.VibratoRate);
     b.U16(in.Fadeout);
-    b.Zeros(22);  // reserved
+    b.Zeros(22); // reserved
 
     const uint32_t bytes = static_cast<uint32_t>(in.Sample.size() * 2);
     const uint32_t loopStart = in.Looped ? in.LoopStart * 2 : 0;
@@ -85,10 +87,10 @@ void WriteInstrument(TBytes& b, const TXmInstrument& in) {
     b.U32(in.Looped ? bytes - loopStart : 0);
     b.U8(in.Volume);
     b.U8(static_cast<uint8_t>(in.Finetune));
-    b.U8(static_cast<uint8_t>((in.Looped ? 1 : 0) | 0x10));  // forward loop, 16-bit
+    b.U8(static_cast<uint8_t>((in.Looped ? 1 : 0) | 0x10)); // forward loop, 16-bit
     b.U8(in.Panning);
     b.U8(static_cast<uint8_t>(in.RelativeNote));
-    b.U8(0);  // delta-coded
+    b.U8(0); // delta-coded
     b.Text(in.Name, 22);
 
     int16_t previous = 0;
@@ -101,8 +103,8 @@ void WriteInstrument(TBytes& b, const TXmInstrument& in) {
 } // namespace
 
 std::vector<uint8_t> WriteXm(const TXmModule& m) {
-    if (m.Orders.empty() || m.Orders.size() > 256 || m.Patterns.empty() || m.Instruments.size() > 128 ||
-        m.Channels < 1 || m.Channels > 32) {
+    if (m.Orders.empty() || m.Orders.size() > 256 || m.Patterns.empty() ||
+        m.Instruments.size() > 128 || m.Channels < 1 || m.Channels > 32) {
         throw std::runtime_error("XM module '" + m.Name + "' is out of range");
     }
     TBytes b;
@@ -111,19 +113,20 @@ std::vector<uint8_t> WriteXm(const TXmModule& m) {
     b.U8(0x1A);
     b.Text("Pyre Wick makedata", 20, ' ');
     b.U16(0x0104);
-    b.U32(276);  // header size from this field on, with the full order table
+    b.U32(276); // header size from this field on, with the full order table
     b.U16(static_cast<uint16_t>(m.Orders.size()));
     b.U16(static_cast<uint16_t>(m.RestartPosition));
     b.U16(static_cast<uint16_t>(m.Channels));
     b.U16(static_cast<uint16_t>(m.Patterns.size()));
     b.U16(static_cast<uint16_t>(m.Instruments.size()));
-    b.U16(1);  // linear frequency table
+    b.U16(1); // linear frequency table
     b.U16(static_cast<uint16_t>(m.Speed));
     b.U16(static_cast<uint16_t>(m.Tempo));
     for (size_t i = 0; i < 256; ++i) b.U8(i < m.Orders.size() ? m.Orders[i] : 0);
 
     for (const TXmPattern& p : m.Patterns) {
-        if (p.Rows < 1 || p.Rows > 256 || p.Cells.size() != static_cast<size_t>(p.Rows * m.Channels)) {
+        if (p.Rows < 1 || p.Rows > 256 ||
+            p.Cells.size() != static_cast<size_t>(p.Rows * m.Channels)) {
             throw std::runtime_error("XM pattern of module '" + m.Name + "' has the wrong size");
         }
         TBytes data;

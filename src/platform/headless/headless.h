@@ -21,7 +21,7 @@ public:
     void Present(const TSurface&) override { ++Presents; }
     int Presents = 0;
     int Opens = 0;
-    bool FailNextOpen = false;   // makes the next Open throw, as a refused mode would
+    bool FailNextOpen = false; // makes the next Open throw, as a refused mode would
 
 private:
     bool open_ = false;
@@ -48,9 +48,9 @@ public:
     int32_t SongLoadFromFile(const std::string& fileName) override;
     void SongPlay(int32_t handle) override;
     void SongFree(int32_t handle) override;
-    std::map<int32_t, std::string> Loaded;   // handle -> file
-    int32_t Playing = 0;                     // handle playing, 0 none
-    std::vector<std::string> Log;            // "load <file>", "play <h>", "free <h>"
+    std::map<int32_t, std::string> Loaded; // handle -> file
+    int32_t Playing = 0;                   // handle playing, 0 none
+    std::vector<std::string> Log;          // "load <file>", "play <h>", "free <h>"
 
 private:
     int32_t next_ = 1;
@@ -80,14 +80,18 @@ public:
     void OpenURL(const std::string& url) override { OpenedURLs.push_back(url); }
     bool FileExists(const std::string& path) const override;
     void OpenFile(const std::string& path) override { OpenedFiles.push_back(path); }
-    int ShowCursor(bool show) override { CursorCount += show ? 1 : -1; ++CursorCalls; return CursorCount; }
+    int ShowCursor(bool show) override {
+        CursorCount += show ? 1 : -1;
+        ++CursorCalls;
+        return CursorCount;
+    }
     void MessageBox(const std::string& text) override { Messages.push_back(text); }
     uint32_t Milliseconds() const override { return Now; }
     uint32_t ClockSeed() const override { return Seed; }
     [[noreturn]] void Halt(int exitCode) override;
 
     std::vector<std::string> OpenedURLs, OpenedFiles, Messages;
-    int CursorCount = 0;   // Windows starts a process with the cursor shown (count 0)
+    int CursorCount = 0; // Windows starts a process with the cursor shown (count 0)
     int CursorCalls = 0;
     uint32_t Now = 0;
     uint32_t Seed = 12345;

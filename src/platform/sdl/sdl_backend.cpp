@@ -23,7 +23,7 @@ TSdlSession::TSdlSession() {
         std::fflush(stderr);
         std::exit(1);
     }
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);   // none is fine: keyboard only
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK); // none is fine: keyboard only
     audioOpen_ = OpenAudioDevice();
     SDL_StartTextInput();
 }
@@ -33,7 +33,8 @@ TSdlSession::~TSdlSession() {
     SDL_Quit();
 }
 
-TMachine::TMachine() : audio_(session_.AudioOpen()), music_(session_.AudioOpen()), system_(&display_) {
+TMachine::TMachine()
+    : audio_(session_.AudioOpen()), music_(session_.AudioOpen()), system_(&display_) {
     input_.OpenJoystick();
 }
 
@@ -54,7 +55,8 @@ bool TMachine::SdlWaitSleeps() const {
 
 bool TMachine::WaitEvent(SDL_Event& event, int timeoutMs) {
     if (SdlWaitSleeps())
-        return (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs)) != 0;
+        return (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs)) !=
+               0;
     // Where SDL would poll, sleep in steps of our own instead: short enough that keys and
     // a joystick still answer at once, long enough to leave the processor alone.
     constexpr int Step = 10;
@@ -75,7 +77,7 @@ int TMachine::Run(TApplication& app) {
             Dispatch(app, event);
             while (SDL_PollEvent(&event)) Dispatch(app, event);
         } else if (wait < 0 && SdlWaitSleeps()) {
-            SDL_Delay(10);   // a failed wait must not turn into a busy loop
+            SDL_Delay(10); // a failed wait must not turn into a busy loop
         }
         app.Idle();
     }
@@ -83,59 +85,45 @@ int TMachine::Run(TApplication& app) {
 
 void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        app.CloseRequest();
-        break;
+    case SDL_QUIT: app.CloseRequest(); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         KeyEvent(app, event.key.keysym.sym, event.key.keysym.mod, event.type == SDL_KEYDOWN);
         break;
-    case SDL_TEXTINPUT:
-        TextEvent(app, event.text.text);
-        break;
+    case SDL_TEXTINPUT: TextEvent(app, event.text.text); break;
     case SDL_MOUSEMOTION:
-        MouseMotion(app, event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0,
+        MouseMotion(app, event.motion.x, event.motion.y,
+                    (event.motion.state & SDL_BUTTON_LMASK) != 0,
                     static_cast<uint16_t>(SDL_GetModState()));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT)
-            MouseButton(app, event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks);
+            MouseButton(app, event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN,
+                        event.button.clicks);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            app.CloseRequest();
-            break;
+        case SDL_WINDOWEVENT_CLOSE: app.CloseRequest(); break;
         case SDL_WINDOWEVENT_MAXIMIZED:
             // The maximise box toggles full screen; the window itself keeps its size.
             // Restored first, so the restore cannot undo the mode the handler sets.
             SDL_RestoreWindow(display_.Window());
             app.SysCommand(SC_MAXIMIZE);
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            app.Activate(true);
-            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: app.Activate(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pressed_ = false;
             app.Activate(false);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            display_.Redraw();
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: display_.Redraw(); break;
+        default: break;
         }
         break;
-    case SDL_JOYDEVICEADDED:
-        input_.OpenJoystick();
-        break;
-    case SDL_JOYDEVICEREMOVED:
-        input_.JoystickRemoved(event.jdevice.which);
-        break;
-    default:
-        break;
+    case SDL_JOYDEVICEADDED: input_.OpenJoystick(); break;
+    case SDL_JOYDEVICEREMOVED: input_.JoystickRemoved(event.jdevice.which); break;
+    default: break;
     }
 }
 
@@ -149,7 +137,8 @@ void TMachine::KeyEvent(TApplication& app, int32_t keycode, uint16_t keymod, boo
     }
     app.KeyDown(key, shift);
     // These three make no text, yet Windows sends their characters after the key-down.
-    if (key == vk::Back || key == vk::Return || key == vk::Escape) app.KeyPress(static_cast<char>(key));
+    if (key == vk::Back || key == vk::Return || key == vk::Escape)
+        app.KeyPress(static_cast<char>(key));
 }
 
 void TMachine::TextEvent(TApplication& app, const char* utf8) {

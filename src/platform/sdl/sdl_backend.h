@@ -55,7 +55,7 @@ private:
     // Waits up to timeoutMs (-1: no limit) for an event; false when none came.
     bool WaitEvent(SDL_Event& event, int timeoutMs);
 
-    TSdlSession session_;   // first in, last out: everything below uses SDL
+    TSdlSession session_; // first in, last out: everything below uses SDL
     TDisplay display_;
     TAudio audio_;
     TMusic music_;

@@ -46,7 +46,8 @@ void TDisplay::Create(bool fullScreen) {
                                SurfaceWidth, SurfaceHeight, flags);
     if (!window_) Fail("window");
     // Vsync where the driver has it; the loop keeps its own time either way.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) Fail("renderer");
@@ -64,7 +65,8 @@ void TDisplay::SwitchMode(bool fullScreen) {
     if (fullScreen) {
         SDL_GetWindowPosition(window_, &storedX_, &storedY_);
         placementStored_ = true;
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) Fail("full screen");
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Fail("full screen");
     } else {
         if (SDL_SetWindowFullscreen(window_, 0) != 0) Fail("window mode");
         SDL_SetWindowSize(window_, SurfaceWidth, SurfaceHeight);

@@ -49,7 +49,7 @@ private:
     bool fullScreen_ = false;
     bool hasFrame_ = false;
     int framesShown_ = 0;
-    std::vector<uint16_t> shown_;   // the frame on the screen now
+    std::vector<uint16_t> shown_; // the frame on the screen now
     // Where the window stood when it went full screen; it goes back there.
     bool placementStored_ = false;
     int storedX_ = 0, storedY_ = 0;

@@ -49,7 +49,8 @@ void TInput::Refresh() {
     buttons_ = 0;
     if (!joystick_ || !SDL_JoystickGetAttached(joystick_)) return;
     const int axes = SDL_JoystickNumAxes(joystick_);
-    for (int a = 0; a < 2 && a < axes; ++a) axes_[static_cast<size_t>(a)] = ScaleAxis(SDL_JoystickGetAxis(joystick_, a));
+    for (int a = 0; a < 2 && a < axes; ++a)
+        axes_[static_cast<size_t>(a)] = ScaleAxis(SDL_JoystickGetAxis(joystick_, a));
     const int buttons = SDL_JoystickNumButtons(joystick_);
     for (int b = 0; b < 32 && b < buttons; ++b)
         if (SDL_JoystickGetButton(joystick_, b)) buttons_ |= 1u << b;

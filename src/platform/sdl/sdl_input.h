@@ -22,10 +22,13 @@ public:
 
     void Refresh() override;
     bool KeyDown(int virtualKey) const override {
-        return virtualKey >= 0 && virtualKey < static_cast<int>(keys_.size()) && keys_[static_cast<size_t>(virtualKey)];
+        return virtualKey >= 0 && virtualKey < static_cast<int>(keys_.size()) &&
+               keys_[static_cast<size_t>(virtualKey)];
     }
     bool HasJoystick() const override { return joystick_ != nullptr; }
-    int JoystickAxis(int axis) const override { return axis == 0 || axis == 1 ? axes_[static_cast<size_t>(axis)] : 0; }
+    int JoystickAxis(int axis) const override {
+        return axis == 0 || axis == 1 ? axes_[static_cast<size_t>(axis)] : 0;
+    }
     bool JoystickButton(int button) const override {
         return button >= 1 && button <= 32 && (buttons_ >> (button - 1) & 1u) != 0;
     }

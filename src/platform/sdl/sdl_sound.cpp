@@ -116,8 +116,6 @@ void TMusic::SongFree(int32_t handle) {
     songs_.erase(it);
 }
 
-int32_t TMusic::Playing() const {
-    return playing_ != 0 && Mix_PlayingMusic() ? playing_ : 0;
-}
+int32_t TMusic::Playing() const { return playing_ != 0 && Mix_PlayingMusic() ? playing_ : 0; }
 
 } // namespace platform::sdl

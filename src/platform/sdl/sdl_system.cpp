@@ -58,7 +58,8 @@ void TSystem::MessageBox(const std::string& text) {
     // Without a screen to show it on (the dummy driver of the tests) stderr is all there is;
     // any other failure to show the box is ignored the same way.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+        return;
     SDL_Window* parent = display_ ? display_->Window() : nullptr;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Pyre Wick", text.c_str(), parent);
 }
@@ -67,7 +68,8 @@ uint32_t TSystem::Milliseconds() const { return SDL_GetTicks(); }
 
 uint32_t TSystem::ClockSeed() const {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 void TSystem::Halt(int exitCode) {
