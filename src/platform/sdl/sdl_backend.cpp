@@ -66,9 +66,9 @@ bool TMachine::WaitEvent(SDL_Event& event, int timeoutMs) {
     return SDL_PollEvent(&event) != 0;
 }
 
-int TMachine::Run(TApplication& app) {
+int TMachine::Run(TApplication& app, const std::function<bool()>& done) {
     app.Create();
-    for (;;) {
+    while (!done || !done()) {
         // Sleep until the next tick is due or the window system has something for us;
         // with the timer stopped (window inactive) only an event wakes us.
         const int wait = app.MillisecondsUntilTick();
@@ -81,6 +81,7 @@ int TMachine::Run(TApplication& app) {
         }
         app.Idle();
     }
+    return 0;
 }
 
 void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {

@@ -1,5 +1,7 @@
 // The SDL machine: SDL's start, the devices and the event loop.
 #pragma once
+#include <functional>
+
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_display.h"
@@ -35,8 +37,9 @@ public:
     ~TMachine();
 
     TBackend Backend() { return TBackend{&display_, &audio_, &music_, &input_, &system_}; }
-    // Creates the form, then waits for events and ticks until the process ends.
-    int Run(TApplication& app);
+    // Creates the form, then waits for events and ticks until the process ends, or until
+    // done (when given) says so after a round; then it returns 0.
+    int Run(TApplication& app, const std::function<bool()>& done = {});
     // Handles one event of the window system.
     void Dispatch(TApplication& app, const SDL_Event& event);
 

@@ -1,0 +1,147 @@
+// The benchmark: tick costs, start-up time and the idle loop, run by scripts/bench.
+//
+//   pyrewick_bench ticks         each phase between callgrind dumps (run under callgrind)
+//   pyrewick_bench startup N     N start-ups to the first frame shown, wall ms each
+//   pyrewick_bench idle SECONDS  the main menu for SECONDS; prints the CPU share after 2 s
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.h"
+#include "shell/help_screen.h"
+#include "shell/high_score_screen.h"
+#include "shell/main_form.h"
+#include "shell/main_menu.h"
+#include "shell/menu.h"
+
+namespace {
+
+constexpr int PhaseTicks = 50;
+
+// Counts only what runs between these two, under the name of the phase.
+void BeginPhase() {
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+}
+
+void EndPhase(const char* name) {
+    CALLGRIND_DUMP_STATS_AT(name);
+    CALLGRIND_STOP_INSTRUMENTATION;
+}
+
+void Ticks(shell::TMForm& form, int count, void (*before)(int) = nullptr) {
+    for (int i = 0; i < count; ++i) {
+        if (before) before(i);
+        form.MDXTimerTimer(1);
+    }
+}
+
+void Phase(const char* name, shell::TMForm& form, void (*before)(int) = nullptr) {
+    Ticks(form, 3, before); // settle: the first ticks of a screen draw it anew
+    BeginPhase();
+    Ticks(form, PhaseTicks, before);
+    EndPhase(name);
+}
+
+// Every tick moves the selection, so every frame differs from the one before.
+void AlternateSelection(int i) { shell::MenuSelected = 1 + (i % 2); }
+
+int RunTicks() {
+    std::vector<uint8_t> from(platform::SurfaceWidth * platform::SurfaceHeight * 2, 1),
+        to(from.size());
+    BeginPhase();
+    for (int i = 0; i < PhaseTicks; ++i) {
+        std::memcpy(to.data(), from.data(), from.size());
+        asm volatile("" : : "r"(to.data()) : "memory");
+    }
+    EndPhase("memcpy");
+
+    platform::sdl::TMachine machine;
+    shell::TMForm form(machine.Backend());
+    form.Application().Create();
+    Phase("menu_repeat", form);
+    Phase("menu_changed", form, AlternateSelection);
+    shell::CloseMainMenu();
+    shell::ShowHelp();
+    Phase("help", form);
+    shell::CloseHelp();
+    shell::ShowHighScores();
+    Phase("high_scores", form);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A start-up as the game's: the machine, the window, the data, until a frame is shown.
+[[noreturn]] void StartUpOnce() {
+    platform::sdl::TMachine machine;
+    shell::TMForm form(machine.Backend());
+    machine.Run(form.Application(), [&] { return machine.Display().FramesShown() > 0; });
+    _exit(0);
+}
+
+int RunStartUps(const char* self, int count) {
+    for (int i = 0; i < count; ++i) {
+        const double start = NowMs();
+        const pid_t child = fork();
+        if (child == 0) {
+            execl(self, self, "startup-once", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+        std::printf("%.1f\n", NowMs() - start);
+    }
+    return 0;
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int RunIdle(double seconds) {
+    platform::sdl::TMachine machine;
+    shell::TMForm form(machine.Backend());
+    const double start = NowMs();
+    double windowStart = 0, cpuStart = 0;
+    machine.Run(form.Application(), [&] {
+        const double now = NowMs();
+        if (windowStart == 0 && now - start >= 2000) {
+            windowStart = now;
+            cpuStart = CpuSeconds();
+        }
+        return windowStart != 0 && now - windowStart >= seconds * 1000;
+    });
+    const double wall = (NowMs() - windowStart) / 1000, cpu = CpuSeconds() - cpuStart;
+    std::printf("%.2f %.2f %.2f\n", wall, cpu, 100 * cpu / wall);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "ticks") return RunTicks();
+    if (mode == "startup") return RunStartUps(argv[0], argc > 2 ? std::atoi(argv[2]) : 5);
+    if (mode == "startup-once") StartUpOnce();
+    if (mode == "idle") return RunIdle(argc > 2 ? std::atof(argv[2]) : 20);
+    std::fprintf(stderr, "usage: pyrewick_bench ticks | startup N | idle SECONDS\n");
+    return 2;
+}
