@@ -4,6 +4,8 @@
 namespace platform {
 
 void TDXDraw::PresentFrame() {
+    // The frame's drawing calls run here, unless they repeat the last frame's.
+    backBuffer_.Flush();
     if (display_ && display_->IsOpen()) display_->Present(backBuffer_);
     ++presented_;
 }

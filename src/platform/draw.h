@@ -8,6 +8,7 @@ namespace platform {
 // The drawing surface: an 800x600 RGB565 back buffer presented on a display.
 class TDXDraw {
 public:
+    TDXDraw() { backBuffer_.SetRecording(true); }
     void SetDisplay(IDisplay* display) { display_ = display; }
     TSurface& Surface() { return backBuffer_; }
     void ClearBackBuffer() { backBuffer_.Fill(0); }

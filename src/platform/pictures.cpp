@@ -9,6 +9,18 @@
 
 namespace platform {
 
+namespace {
+
+// Numbers every picture made, so a recorded drawing call never mistakes a new picture
+// for a freed one at the same address. Never reset: that would break exactly this.
+struct TPictureSerials {
+    uint64_t Next = 0;
+};
+
+TPictureSerials Serials;
+
+} // namespace
+
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -25,7 +37,8 @@ TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage
     : name_(std::move(name)), width_(image.Width), height_(image.Height),
       patternWidth_(patternWidth ? static_cast<int>(patternWidth) : image.Width),
       patternHeight_(patternHeight ? static_cast<int>(patternHeight) : image.Height),
-      patternCount_(static_cast<int>(patternCount)), colourKey_(colourKey) {
+      patternCount_(static_cast<int>(patternCount)), colourKey_(colourKey),
+      serial_(++Serials.Next) {
     const size_t n = static_cast<size_t>(width_) * height_;
     pixels_.resize(n);
     opaque_.resize(n);
@@ -75,6 +88,22 @@ bool TPictureCollectionItem::PatternPixel(int pattern, int px, int py, uint16_t&
 }
 
 void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) const {
+    if (!dest.Recording()) {
+        dest.Touch();
+        DrawNow(dest, x, y, pattern);
+        return;
+    }
+    TDrawCall call;
+    call.Kind = TDrawCall::dcDraw;
+    call.Item = this;
+    call.ItemSerial = serial_;
+    call.Pattern = pattern;
+    call.Left = x;
+    call.Top = y;
+    dest.Record(call);
+}
+
+void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return;
     const int x0 = std::max(0, x), y0 = std::max(0, y);
@@ -85,7 +114,7 @@ void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) con
     for (int dy = y0; dy < y1; ++dy) {
         const int sy = oy + dy - y;
         const uint16_t* src = &pixels_[static_cast<size_t>(sy) * width_];
-        uint16_t* dstRow = dest.Data() + static_cast<size_t>(dy) * dest.Width();
+        uint16_t* dstRow = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width();
         for (const auto& [start, end] : rowRuns_[static_cast<size_t>(sy)]) {
             const int a = std::max(start, sx0), b = std::min(end, sx1);
             if (a < b) std::copy(src + a, src + b, dstRow + (a - ox + x));
@@ -94,19 +123,53 @@ void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) con
 }
 
 void TPictureCollectionItem::StretchPattern(TSurface& dest, const TRect& rect, int pattern) const {
+    const int w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+    // At its own size nearest sampling maps every pixel onto itself: a plain draw.
+    if (w == patternWidth_ && h == patternHeight_) {
+        Draw(dest, rect.Left, rect.Top, pattern);
+        return;
+    }
+    if (!dest.Recording()) {
+        dest.Touch();
+        StretchNow(dest, rect, pattern);
+        return;
+    }
+    TDrawCall call;
+    call.Kind = TDrawCall::dcStretch;
+    call.Item = this;
+    call.ItemSerial = serial_;
+    call.Pattern = pattern;
+    call.Left = rect.Left;
+    call.Top = rect.Top;
+    call.Right = rect.Right;
+    call.Bottom = rect.Bottom;
+    dest.Record(call);
+}
+
+void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int pattern) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return;
     const int w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
     if (w <= 0 || h <= 0) return;
+    if (w == patternWidth_ && h == patternHeight_) {
+        DrawNow(dest, rect.Left, rect.Top, pattern);
+        return;
+    }
     const int x0 = std::max(0, rect.Left), y0 = std::max(0, rect.Top);
     const int x1 = std::min(dest.Width(), rect.Right), y1 = std::min(dest.Height(), rect.Bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    // The source column of every destination column, worked out once for all rows.
+    std::vector<int> columns(static_cast<size_t>(x1 - x0));
+    for (int dx = x0; dx < x1; ++dx)
+        columns[static_cast<size_t>(dx - x0)] =
+            static_cast<int>((static_cast<int64_t>(dx - rect.Left) * patternWidth_) / w);
     for (int dy = y0; dy < y1; ++dy) {
         const int sy = static_cast<int>((static_cast<int64_t>(dy - rect.Top) * patternHeight_) / h);
         const size_t row = static_cast<size_t>(oy + sy) * width_ + ox;
-        for (int dx = x0; dx < x1; ++dx) {
-            const int sx =
-                static_cast<int>((static_cast<int64_t>(dx - rect.Left) * patternWidth_) / w);
-            if (opaque_[row + sx]) dest.SetPixel(dx, dy, pixels_[row + sx]);
+        uint16_t* out = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width() + x0;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const size_t src = row + static_cast<size_t>(columns[i]);
+            if (opaque_[src]) out[i] = pixels_[src];
         }
     }
 }

@@ -35,6 +35,9 @@ public:
     void DrawPattern(TSurface& dest, int x, int y, int pattern) const { Draw(dest, x, y, pattern); }
     // Nearest-sampled into dest rectangle (right, bottom exclusive), colour key honoured.
     void StretchPattern(TSurface& dest, const TRect& rect, int pattern) const;
+    // The same two at once, also on a recording surface; its calls run these.
+    void DrawNow(TSurface& dest, int x, int y, int pattern) const;
+    void StretchNow(TSurface& dest, const TRect& rect, int pattern) const;
     // The pixel of a pattern, or false where transparent.
     bool PatternPixel(int pattern, int px, int py, uint16_t& colour) const;
 
@@ -44,6 +47,7 @@ private:
     int width_, height_;
     int patternWidth_, patternHeight_, patternCount_;
     uint32_t colourKey_;
+    uint64_t serial_; // no two pictures of a run share one
     std::vector<uint16_t> pixels_;
     std::vector<uint8_t> opaque_;
     // Opaque runs of each row as [start, end) columns, so drawing copies whole runs.

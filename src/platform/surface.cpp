@@ -1,8 +1,10 @@
-// RGB565 pictures in memory.
+// RGB565 pictures in memory, and the recording of the back buffer's drawing calls.
 #include "platform/surface.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/pictures.h"
 
 namespace platform {
 
@@ -10,6 +12,20 @@ TSurface::TSurface(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
 
 void TSurface::Fill(uint16_t colour) {
+    if (!recording_) {
+        Touch();
+        FillNow(colour);
+        return;
+    }
+    // Whatever was drawn before is covered: only the calls from here on count.
+    pending_.clear();
+    TDrawCall call;
+    call.Kind = TDrawCall::dcFill;
+    call.Left = colour;
+    pending_.push_back(call);
+}
+
+void TSurface::FillNow(uint16_t colour) {
     // Clearing to black happens every frame: let memset do it.
     if ((colour & 0xFF) == (colour >> 8)) {
         std::memset(pixels_.data(), colour & 0xFF, pixels_.size() * sizeof(uint16_t));
@@ -18,7 +34,53 @@ void TSurface::Fill(uint16_t colour) {
     }
 }
 
+uint16_t* TSurface::Data() {
+    Flush();
+    Touch();
+    return pixels_.data();
+}
+
+void TSurface::SetRecording(bool recording) {
+    Flush();
+    recording_ = recording;
+}
+
+void TSurface::Record(const TDrawCall& call) { pending_.push_back(call); }
+
+void TSurface::Flush() const {
+    if (pending_.empty()) return;
+    // A frame that starts by covering the whole surface depends on nothing drawn before
+    // it, so the same calls again give the same pixels.
+    const bool whole = pending_.front().Kind == TDrawCall::dcFill;
+    if (whole && pending_ == last_) {
+        pending_.clear();
+        return;
+    }
+    // The pixels are ours; only what the caller sees of them is const.
+    const_cast<TSurface*>(this)->Run(pending_);
+    ++version_;
+    if (whole) {
+        last_.swap(pending_);
+    } else {
+        last_.clear();
+    }
+    pending_.clear();
+}
+
+void TSurface::Run(const std::vector<TDrawCall>& calls) {
+    for (const TDrawCall& c : calls) {
+        switch (c.Kind) {
+        case TDrawCall::dcFill: FillNow(static_cast<uint16_t>(c.Left)); break;
+        case TDrawCall::dcDraw: c.Item->DrawNow(*this, c.Left, c.Top, c.Pattern); break;
+        case TDrawCall::dcStretch:
+            c.Item->StretchNow(*this, TRect{c.Left, c.Top, c.Right, c.Bottom}, c.Pattern);
+            break;
+        }
+    }
+}
+
 uint64_t TSurface::Hash() const {
+    Flush();
     uint64_t h = 1469598103934665603ULL;
     for (uint16_t p : pixels_) {
         h = (h ^ (p & 0xFF)) * 1099511628211ULL;

@@ -9,24 +9,78 @@ namespace platform {
 constexpr int SurfaceWidth = 800;
 constexpr int SurfaceHeight = 600;
 
+class TPictureCollectionItem;
+
+// One drawing call on a recording surface, kept until its pixels are needed.
+struct TDrawCall {
+    enum TKind : uint8_t { dcFill, dcDraw, dcStretch };
+    TKind Kind = dcFill;
+    const TPictureCollectionItem* Item = nullptr;
+    uint64_t ItemSerial = 0; // tells a picture from a later one at the same address
+    int Pattern = 0;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0; // fill: Left holds the colour
+    bool operator==(const TDrawCall& o) const {
+        return Kind == o.Kind && Item == o.Item && ItemSerial == o.ItemSerial &&
+               Pattern == o.Pattern && Left == o.Left && Top == o.Top && Right == o.Right &&
+               Bottom == o.Bottom;
+    }
+};
+
 // An RGB565 picture in memory; the back buffer is one of these.
+//
+// A recording surface (the back buffer) keeps its drawing calls and runs them only when
+// its pixels are read. Most frames repeat the one before: when a frame's calls start by
+// filling the whole surface and equal the last frame's, the pixels already hold the
+// result, and the frame costs no drawing at all. Every read sees the same pixels as
+// drawing at once would give.
 class TSurface {
 public:
     TSurface(int width = SurfaceWidth, int height = SurfaceHeight);
     int Width() const { return width_; }
     int Height() const { return height_; }
     void Fill(uint16_t colour);
-    uint16_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-    void SetPixel(int x, int y, uint16_t c) { pixels_[static_cast<size_t>(y) * width_ + x] = c; }
-    const uint16_t* Data() const { return pixels_.data(); }
-    uint16_t* Data() { return pixels_.data(); }
+    uint16_t Pixel(int x, int y) const {
+        Flush();
+        return pixels_[static_cast<size_t>(y) * width_ + x];
+    }
+    void SetPixel(int x, int y, uint16_t c) { Data()[static_cast<size_t>(y) * width_ + x] = c; }
+    const uint16_t* Data() const {
+        Flush();
+        return pixels_.data();
+    }
+    // For writing pixels directly; the next frame is then drawn in full.
+    uint16_t* Data();
     // FNV-1a over the pixels, for comparing frames in tests.
     uint64_t Hash() const;
 
+    void SetRecording(bool recording);
+    bool Recording() const { return recording_; }
+    void Record(const TDrawCall& call);
+    // Runs the recorded calls, or keeps the pixels where they repeat the last frame's.
+    void Flush() const;
+    // Changes whenever the pixels may have changed; equal versions mean equal pixels.
+    uint64_t Version() const {
+        Flush();
+        return version_;
+    }
+
 private:
+    friend class TPictureCollectionItem; // draws into the pixels while the calls run
+    void FillNow(uint16_t colour);
+    // The pixels change outside the recorded calls.
+    void Touch() {
+        last_.clear();
+        ++version_;
+    }
+    void Run(const std::vector<TDrawCall>& calls);
+
     int width_;
     int height_;
     std::vector<uint16_t> pixels_;
+    bool recording_ = false;
+    mutable std::vector<TDrawCall> pending_; // this frame's calls, not run yet
+    mutable std::vector<TDrawCall> last_;    // the calls the pixels are the result of
+    mutable uint64_t version_ = 0;
 };
 
 inline uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pictures.h"
+#include "platform/surface.h"
+#include "shell/help_screen.h"
+#include "shell/high_score_screen.h"
+#include "shell/main_menu.h"
+#include "shell/reset.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using platform::TSurface;
+
+// A 6x4 picture of two 3x4 patterns, a shade per pixel, its top left pixel keyed out.
+platform::TRgbImage Shades() {
+    platform::TRgbImage img;
+    img.Width = 6;
+    img.Height = 4;
+    for (int i = 0; i < 24; ++i) {
+        img.Pixels.push_back(static_cast<uint8_t>(i * 10));
+        img.Pixels.push_back(static_cast<uint8_t>(255 - i * 10));
+        img.Pixels.push_back(static_cast<uint8_t>(i * 3));
+    }
+    img.Pixels[0] = img.Pixels[2] = 0xFF;
+    img.Pixels[1] = 0;
+    return img;
+}
+
+using TFrame = std::function<void(TSurface&)>;
+
+// Runs frames on a recording surface and on a plain one, reading the pixels after each
+// (as the present does): the two must never differ.
+void ExpectSamePixels(const std::vector<TFrame>& frames) {
+    TSurface recorded(16, 8), plain(16, 8);
+    recorded.SetRecording(true);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frames[i](recorded);
+        frames[i](plain);
+        ASSERT_EQ(recorded.Hash(), plain.Hash()) << "frame " << i;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(recorded.Pixel(x, y), plain.Pixel(x, y)) << i << ": " << x << "," << y;
+    }
+}
+
+TEST(RecordedFrames, HoldThePixelsOfDrawingAtOnce) {
+    platform::TPictureCollectionItem item("shades", Shades(), 3, 4, 2, 0xFF00FF);
+    const TFrame first = [&](TSurface& s) {
+        s.Fill(0);
+        item.Draw(s, 1, 1, 0);
+        item.StretchPattern(s, platform::TRect{5, 0, 11, 8}, 1);
+    };
+    const TFrame moved = [&](TSurface& s) {
+        s.Fill(0);
+        item.Draw(s, 2, 1, 0);
+        item.StretchPattern(s, platform::TRect{5, 0, 11, 8}, 1);
+    };
+    const TFrame uncleared = [&](TSurface& s) { item.Draw(s, 12, 3, 1); };
+    const TFrame poked = [&](TSurface& s) { s.SetPixel(0, 0, 0x1234); };
+    const TFrame ownSize = [&](TSurface& s) {
+        s.Fill(0x0841);
+        item.StretchPattern(s, platform::TRect{-1, 5, 2, 9}, 0);
+        item.Draw(s, 14, -2, 1);
+    };
+    ExpectSamePixels({first, first, moved, first, first, uncleared, uncleared, first, poked, first,
+                      ownSize, ownSize, first});
+}
+
+TEST(RecordedFrames, ARepeatedFrameKeepsItsVersionAndAChangedOneMovesIt) {
+    std::optional<platform::TPictureCollectionItem> item;
+    item.emplace("shades", Shades(), 3, 4, 2, 0xFF00FF);
+    TSurface surface(16, 8);
+    surface.SetRecording(true);
+    auto frame = [&](int x) {
+        surface.Fill(0);
+        item->Draw(surface, x, 1, 0);
+        return surface.Version();
+    };
+    const uint64_t a = frame(1);
+    EXPECT_EQ(frame(1), a);
+    const uint64_t b = frame(2);
+    EXPECT_NE(b, a);
+    EXPECT_NE(frame(1), b);
+    // A picture made anew is another picture, even where it reuses the address.
+    const uint64_t c = frame(1);
+    item.emplace("shades", Shades(), 3, 4, 2, 0xFF00FF);
+    EXPECT_NE(frame(1), c);
+}
+
+// The game's own frames, repeated and changed, recorded and drawn at once.
+class RecordedGameFrames : public testsupport::GameTest {
+protected:
+    // Menu, high scores and help, with frames that repeat and frames that change; the
+    // pixels after every tick.
+    std::vector<uint64_t> Play(bool recording) {
+        form.reset();
+        shell::ResetAllGlobals();
+        CreateForm();
+        form->MDXDraw.Surface().SetRecording(recording);
+        StartUp();
+        std::vector<uint64_t> frames;
+        auto tick = [&] {
+            Tick();
+            frames.push_back(form->MDXDraw.Surface().Hash());
+        };
+        tick();
+        tick();
+        KeyDown(platform::vk::Down);
+        tick();
+        tick();
+        shell::CloseMainMenu();
+        shell::ShowHighScores();
+        tick();
+        tick();
+        shell::CloseHighScores();
+        shell::ShowHelp();
+        tick();
+        shell::NextHelpPage();
+        tick();
+        tick();
+        return frames;
+    }
+};
+
+TEST_F(RecordedGameFrames, HoldThePixelsOfDrawingAtOnce) {
+    WriteDataFiles();
+    const std::vector<uint64_t> atOnce = Play(false), recorded = Play(true);
+    EXPECT_EQ(recorded, atOnce);
+    // The frames do change along the way, so equal lists say something.
+    EXPECT_NE(atOnce[1], atOnce[2]);
+    EXPECT_NE(atOnce[3], atOnce[4]);
+    EXPECT_NE(atOnce[6], atOnce[7]);
+}
+
+} // namespace
