@@ -87,6 +87,22 @@ bool TPictureCollectionItem::PatternPixel(int pattern, int px, int py, uint16_t&
     return opaque_[i] != 0;
 }
 
+bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int pattern) const {
+    int ox, oy;
+    if (!PatternOrigin(pattern, ox, oy)) return false;
+    if (x > 0 || y > 0 || x + patternWidth_ < dest.Width() || y + patternHeight_ < dest.Height())
+        return false;
+    // Every row that lands must be opaque across the surface's width.
+    const int sx0 = ox - x, sx1 = ox - x + dest.Width();
+    for (int sy = oy - y; sy < oy - y + dest.Height(); ++sy) {
+        bool whole = false;
+        for (const auto& [start, end] : rowRuns_[static_cast<size_t>(sy)])
+            if (start <= sx0 && end >= sx1) whole = true;
+        if (!whole) return false;
+    }
+    return true;
+}
+
 void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) const {
     if (!dest.Recording()) {
         dest.Touch();

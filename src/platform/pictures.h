@@ -38,6 +38,8 @@ public:
     // The same two at once, also on a recording surface; its calls run these.
     void DrawNow(TSurface& dest, int x, int y, int pattern) const;
     void StretchNow(TSurface& dest, const TRect& rect, int pattern) const;
+    // Whether the pattern drawn at x, y leaves no pixel of dest as it was.
+    bool Covers(const TSurface& dest, int x, int y, int pattern) const;
     // The pixel of a pattern, or false where transparent.
     bool PatternPixel(int pattern, int px, int py, uint16_t& colour) const;
 

@@ -68,7 +68,17 @@ void TSurface::Flush() const {
 }
 
 void TSurface::Run(const std::vector<TDrawCall>& calls) {
-    for (const TDrawCall& c : calls) {
+    // What lies under a call that covers the whole surface is never seen: the clear under
+    // a full-screen background, say. Start at the last such call.
+    auto coversAll = [this](const TDrawCall& c) {
+        return c.Kind == TDrawCall::dcFill ||
+               (c.Kind == TDrawCall::dcDraw && c.Item->Covers(*this, c.Left, c.Top, c.Pattern));
+    };
+    size_t from = calls.size();
+    while (from > 0 && !coversAll(calls[from - 1])) --from;
+    if (from > 0) --from;
+    for (size_t i = from; i < calls.size(); ++i) {
+        const TDrawCall& c = calls[i];
         switch (c.Kind) {
         case TDrawCall::dcFill: FillNow(static_cast<uint16_t>(c.Left)); break;
         case TDrawCall::dcDraw: c.Item->DrawNow(*this, c.Left, c.Top, c.Pattern); break;

@@ -57,12 +57,13 @@ bool TMachine::WaitEvent(SDL_Event& event, int timeoutMs) {
     if (SdlWaitSleeps())
         return (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs)) !=
                0;
-    // Where SDL would poll, sleep in steps of our own instead: short enough that keys and
-    // a joystick still answer at once, long enough to leave the processor alone.
-    constexpr int Step = 10;
+    // Where SDL would poll, sleep in the system until the tick is due instead: the events
+    // that came meanwhile are handled before the tick, which is the first to act on them.
+    // With the timer stopped, look again now and then for the event that restarts it.
+    constexpr int IdleStep = 30;
     if (SDL_PollEvent(&event)) return true;
     if (timeoutMs == 0) return false;
-    SDL_Delay(static_cast<Uint32>(timeoutMs < 0 || timeoutMs > Step ? Step : timeoutMs));
+    SDL_Delay(static_cast<Uint32>(timeoutMs < 0 ? IdleStep : timeoutMs));
     return SDL_PollEvent(&event) != 0;
 }
 

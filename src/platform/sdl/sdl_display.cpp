@@ -21,8 +21,6 @@ namespace {
 } // namespace
 
 TDisplay::~TDisplay() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -38,25 +36,18 @@ void TDisplay::Open(bool fullScreen) {
 }
 
 void TDisplay::Create(bool fullScreen) {
-    // Nearest sampling keeps the pixels sharp when full screen scales the picture up.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's surface in its own memory, not an OpenGL texture behind it: SDL would
+    // otherwise load an OpenGL stack just to find out whether one is fast.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Pyre Wick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                SurfaceWidth, SurfaceHeight, flags);
     if (!window_) Fail("window");
-    // Vsync where the driver has it; the loop keeps its own time either way.
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) Fail("renderer");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 SurfaceWidth, SurfaceHeight);
-    if (!texture_) Fail("texture");
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) Fail("window surface");
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }
@@ -80,37 +71,110 @@ void TDisplay::SwitchMode(bool fullScreen) {
 }
 
 void TDisplay::Present(const TSurface& backBuffer) {
-    if (!open_ || !texture_) return;
+    if (!open_ || !window_) return;
     if (backBuffer.Width() != SurfaceWidth || backBuffer.Height() != SurfaceHeight) return;
     // Most menu frames repeat the one before; showing the same picture again changes
-    // nothing on the screen but costs a copy, a conversion and a flip.
-    const size_t pixels = static_cast<size_t>(SurfaceWidth) * SurfaceHeight;
-    if (hasFrame_ && shown_.size() == pixels &&
-        std::memcmp(shown_.data(), backBuffer.Data(), pixels * sizeof(uint16_t)) == 0)
-        return;
-    if (SDL_UpdateTexture(texture_, nullptr, backBuffer.Data(), SurfaceWidth * 2) != 0) return;
-    shown_.assign(backBuffer.Data(), backBuffer.Data() + pixels);
+    // nothing on the screen. The surface's version says so without looking at a pixel.
+    const uint64_t version = backBuffer.Version();
+    if (hasFrame_ && &backBuffer == shownFrom_ && version == shownVersion_) return;
+    shownFrom_ = &backBuffer;
+    shownVersion_ = version;
+    const uint16_t* frame = backBuffer.Data();
+    constexpr size_t RowBytes = SurfaceWidth * sizeof(uint16_t);
+    auto row = [](const uint16_t* pixels, int y) {
+        return pixels + static_cast<size_t>(y) * SurfaceWidth;
+    };
+    // Only the band of rows that differs from the frame on the screen goes out.
+    int top = 0, bottom = SurfaceHeight;
+    if (hasFrame_) {
+        while (top < bottom && std::memcmp(row(frame, top), row(shown_.data(), top), RowBytes) == 0)
+            ++top;
+        if (top == bottom) return;
+        while (std::memcmp(row(frame, bottom - 1), row(shown_.data(), bottom - 1), RowBytes) == 0)
+            --bottom;
+    } else {
+        shown_.resize(static_cast<size_t>(SurfaceWidth) * SurfaceHeight);
+    }
+    std::memcpy(shown_.data() + static_cast<size_t>(top) * SurfaceWidth, row(frame, top),
+                static_cast<size_t>(bottom - top) * RowBytes);
     hasFrame_ = true;
-    Draw();
+    Show(top, bottom, false);
 }
 
 void TDisplay::Redraw() {
-    if (open_ && hasFrame_) Draw();
+    if (open_ && hasFrame_) Show(0, SurfaceHeight, true);
 }
 
-void TDisplay::Draw() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    const TRect r = LetterboxOf(w, h);
-    const SDL_Rect dest{r.X, r.Y, r.W, r.H};
-    if (r.W != w || r.H != h) {
-        // Black bars; a picture that fills the whole window needs no clearing first.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+void TDisplay::Show(int top, int bottom, bool all) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    // A new surface (a new mode or size) holds nothing of ours yet: bars and all.
+    if (all || surface != target_ || surface->w != targetWidth_ || surface->h != targetHeight_) {
+        target_ = surface;
+        targetWidth_ = surface->w;
+        targetHeight_ = surface->h;
+        const SDL_PixelFormat* f = surface->format;
+        layout_ = TPixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+        box_ = LetterboxOf(targetWidth_, targetHeight_);
+        columns_ = NearestColumns(SurfaceWidth, box_.W);
+        scaled_.resize(columns_.size());
+        all = true;
+        top = 0;
+        bottom = SurfaceHeight;
     }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
+    if (box_.W <= 0 || box_.H <= 0) return;
+    // Window row y shows frame row floor(y * 600 / H): the rows that show top..bottom.
+    const int first = (top * box_.H + SurfaceHeight - 1) / SurfaceHeight,
+              last = (bottom * box_.H + SurfaceHeight - 1) / SurfaceHeight;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (all && (box_.W != targetWidth_ || box_.H != targetHeight_))
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    ShowRows(surface, first, last);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (all) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const SDL_Rect band{box_.X, box_.Y + first, box_.W, last - first};
+        SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    }
     ++framesShown_;
+}
+
+void TDisplay::ShowRows(SDL_Surface* surface, int first, int last) {
+    const SDL_PixelFormat* f = surface->format;
+    const bool wide = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+    const bool same = f->format == SDL_PIXELFORMAT_RGB565;
+    const bool unscaled = box_.W == SurfaceWidth && box_.H == SurfaceHeight;
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    int previous = -1;
+    for (int y = first; y < last; ++y) {
+        const int source =
+            unscaled ? y : static_cast<int>(static_cast<long long>(y) * SurfaceHeight / box_.H);
+        uint8_t* out = base + static_cast<size_t>(box_.Y + y) * surface->pitch +
+                       static_cast<size_t>(box_.X) * f->BytesPerPixel;
+        const size_t outBytes = static_cast<size_t>(box_.W) * f->BytesPerPixel;
+        if (source == previous) {
+            // Scaled up: this row repeats the one above it.
+            std::memcpy(out, out - surface->pitch, outBytes);
+            continue;
+        }
+        previous = source;
+        const uint16_t* in = shown_.data() + static_cast<size_t>(source) * SurfaceWidth;
+        if (!unscaled) {
+            ScaleRow(in, columns_, scaled_.data());
+            in = scaled_.data();
+        }
+        if (wide) {
+            // 32-bit rows of the window surface start on 32-bit boundaries.
+            ConvertRow(in, box_.W, reinterpret_cast<uint32_t*>(out), layout_);
+        } else if (same) {
+            std::memcpy(out, in, outBytes);
+        } else {
+            // A rare layout (24 bits, 15 bits ...): let SDL convert the row.
+            SDL_ConvertPixels(box_.W, 1, SDL_PIXELFORMAT_RGB565, in, box_.W * 2, f->format, out,
+                              surface->pitch);
+        }
+    }
 }
 
 void TDisplay::WindowSize(int& width, int& height) const {

@@ -4,15 +4,21 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/sdl/sdl_letterbox.h"
+#include "platform/sdl/sdl_pixels.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform::sdl {
 
 // The game's one window. Closing the display only stops presenting; the window stays
 // and is reused by the next Open, which switches it between window and full screen.
+//
+// Frames go straight into the window's own surface (shared memory under X11), converted
+// to its pixel format by our code: no renderer, so no OpenGL stack is loaded, which on a
+// machine without a graphics card would draw in software at great cost. Only the rows
+// that changed since the last frame are converted and sent.
 class TDisplay : public IDisplay {
 public:
     TDisplay() = default;
@@ -40,16 +46,27 @@ public:
 private:
     void Create(bool fullScreen);
     void SwitchMode(bool fullScreen);
-    void Draw();
+    // Sends rows top to bottom (exclusive) of the shown frame to the window; all of it,
+    // bars included, when the window's surface is new.
+    void Show(int top, int bottom, bool all);
+    void ShowRows(SDL_Surface* target, int top, int bottom);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool open_ = false;
     bool fullScreen_ = false;
     bool hasFrame_ = false;
     int framesShown_ = 0;
     std::vector<uint16_t> shown_; // the frame on the screen now
+    // The frame last presented, by surface and version: the same again needs no look.
+    const TSurface* shownFrom_ = nullptr;
+    uint64_t shownVersion_ = 0;
+    // The window surface the frame was drawn into, and how it is laid out.
+    SDL_Surface* target_ = nullptr;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    TPixelLayout layout_;
+    TRect box_;                    // where the picture lies in it
+    std::vector<int> columns_;     // source column of each letterboxed column
+    std::vector<uint16_t> scaled_; // one row widened to the letterbox
     // Where the window stood when it went full screen; it goes back there.
     bool placementStored_ = false;
     int storedX_ = 0, storedY_ = 0;
