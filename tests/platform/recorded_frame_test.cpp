@@ -68,8 +68,35 @@ TEST(RecordedFrames, HoldThePixelsOfDrawingAtOnce) {
         item.StretchPattern(s, platform::TRect{-1, 5, 2, 9}, 0);
         item.Draw(s, 14, -2, 1);
     };
+    // Pictures as big as the surface: one opaque, one with a single keyed pixel, which
+    // must leave what lies under it.
+    platform::TRgbImage full;
+    full.Width = 17;
+    full.Height = 9;
+    full.Pixels.assign(17 * 9 * 3, 0x70);
+    platform::TPictureCollectionItem opaque("opaque", full, 0, 0, 1, 0xFF00FF);
+    const size_t hole = (5 * 17 + 9) * 3;
+    full.Pixels[hole] = full.Pixels[hole + 2] = 0xFF;
+    full.Pixels[hole + 1] = 0;
+    platform::TPictureCollectionItem holed("holed", full, 0, 0, 1, 0xFF00FF);
+    const TFrame covered = [&](TSurface& s) {
+        s.Fill(0x0841);
+        item.Draw(s, 1, 1, 0);
+        opaque.Draw(s, -1, 0, 0);
+        item.Draw(s, 4, 2, 1);
+    };
+    const TFrame holedOver = [&](TSurface& s) {
+        s.Fill(0x0841);
+        item.Draw(s, 7, 4, 0);
+        holed.Draw(s, -1, -1, 0);
+    };
+    const TFrame notCovering = [&](TSurface& s) {
+        s.Fill(0x0841);
+        opaque.Draw(s, 1, 0, 0);
+    };
     ExpectSamePixels({first, first, moved, first, first, uncleared, uncleared, first, poked, first,
-                      ownSize, ownSize, first});
+                      ownSize, ownSize, first, covered, holedOver, covered, notCovering,
+                      holedOver});
 }
 
 TEST(RecordedFrames, ARepeatedFrameKeepsItsVersionAndAChangedOneMovesIt) {
