@@ -2,8 +2,12 @@
 #include "platform/pictures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <thread>
 
 #include "platform/errors.h"
 
@@ -14,8 +18,11 @@ namespace {
 // Numbers every picture made, so a recorded drawing call never mistakes a new picture
 // for a freed one at the same address. Never reset: that would break exactly this.
 struct TPictureSerials {
-    uint64_t Next = 0;
+    std::atomic<uint64_t> Next{0}; // pictures are made on several threads at start-up
 };
+
+// Enough threads to take most of the decoding off the start-up's critical path.
+constexpr size_t MaxLoadThreads = 4;
 
 TPictureSerials Serials;
 
@@ -42,27 +49,31 @@ TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage
     const size_t n = static_cast<size_t>(width_) * height_;
     pixels_.resize(n);
     opaque_.resize(n);
-    const uint8_t kr = (colourKey >> 16) & 0xFF, kg = (colourKey >> 8) & 0xFF,
-                  kb = colourKey & 0xFF;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t r = image.Pixels[i * 3], g = image.Pixels[i * 3 + 1],
-                      b = image.Pixels[i * 3 + 2];
-        pixels_[i] = Rgb565(r, g, b);
-        opaque_[i] = !(r == kr && g == kg && b == kb);
+    // Every picture passes through here once at start-up: one plain pass per pixel.
+    const uint32_t key = colourKey & 0xFFFFFF;
+    const uint8_t* in = image.Pixels.data();
+    for (size_t i = 0; i < n; ++i, in += 3) {
+        const uint32_t rgb =
+            (static_cast<uint32_t>(in[0]) << 16) | (static_cast<uint32_t>(in[1]) << 8) | in[2];
+        pixels_[i] = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) |
+                                           ((rgb >> 3) & 0x001F));
+        opaque_[i] = rgb != key;
     }
-    rowRuns_.resize(static_cast<size_t>(height_));
+    rowStart_.resize(static_cast<size_t>(height_) + 1);
     for (int y = 0; y < height_; ++y) {
+        rowStart_[static_cast<size_t>(y)] = static_cast<uint32_t>(runs_.size());
         const uint8_t* row = &opaque_[static_cast<size_t>(y) * width_];
         for (int x = 0; x < width_;) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
+            while (x < width_ && !row[x]) ++x;
+            if (x == width_) break;
             const int start = x;
-            while (x < width_ && row[x]) ++x;
-            rowRuns_[static_cast<size_t>(y)].emplace_back(start, x);
+            const void* gap = std::memchr(row + x, 0, static_cast<size_t>(width_ - x));
+            x = gap ? static_cast<int>(static_cast<const uint8_t*>(gap) - row) : width_;
+            runs_.push_back(TRun{start, x});
         }
     }
+    rowStart_[static_cast<size_t>(height_)] = static_cast<uint32_t>(runs_.size());
+    runs_.shrink_to_fit();
     const int cols = patternWidth_ > 0 ? width_ / patternWidth_ : 0;
     const int rows = patternHeight_ > 0 ? height_ / patternHeight_ : 0;
     if (patternCount_ > cols * rows) patternCount_ = cols * rows;
@@ -96,8 +107,8 @@ bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int patt
     const int sx0 = ox - x, sx1 = ox - x + dest.Width();
     for (int sy = oy - y; sy < oy - y + dest.Height(); ++sy) {
         bool whole = false;
-        for (const auto& [start, end] : rowRuns_[static_cast<size_t>(sy)])
-            if (start <= sx0 && end >= sx1) whole = true;
+        for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy); ++r)
+            if (r->Start <= sx0 && r->End >= sx1) whole = true;
         if (!whole) return false;
     }
     return true;
@@ -131,8 +142,8 @@ void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern) 
         const int sy = oy + dy - y;
         const uint16_t* src = &pixels_[static_cast<size_t>(sy) * width_];
         uint16_t* dstRow = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width();
-        for (const auto& [start, end] : rowRuns_[static_cast<size_t>(sy)]) {
-            const int a = std::max(start, sx0), b = std::min(end, sx1);
+        for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy); ++r) {
+            const int a = std::max(r->Start, sx0), b = std::min(r->End, sx1);
             if (a < b) std::copy(src + a, src + b, dstRow + (a - ox + x));
         }
     }
@@ -196,17 +207,32 @@ void TPictureCollection::LoadFromFile(const std::string& path) {
 
 void TPictureCollection::LoadFromRecords(const std::vector<TPictureRecord>& records,
                                          const std::string& fileName) {
-    std::vector<std::unique_ptr<TPictureCollectionItem>> loaded;
-    for (const TPictureRecord& r : records) {
-        TRgbImage image;
-        try {
-            image = DecodePng(r.Png);
-        } catch (const EError& e) {
-            throw EError(fileName + ": bad picture '" + r.Name + "': " + e.what());
+    // Decoding is most of the start-up, and every picture decodes on its own: share them
+    // out over a few threads. The first bad picture in the file's order is the one named.
+    const size_t count = records.size();
+    std::vector<std::unique_ptr<TPictureCollectionItem>> loaded(count);
+    std::vector<std::string> errors(count);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            const TPictureRecord& r = records[i];
+            try {
+                const TRgbImage image = DecodePng(r.Png);
+                loaded[i] = std::make_unique<TPictureCollectionItem>(
+                    r.Name, image, r.PatternWidth, r.PatternHeight, r.PatternCount, r.ColourKey);
+            } catch (const std::exception& e) {
+                errors[i] = fileName + ": bad picture '" + r.Name + "': " + e.what();
+            }
         }
-        loaded.push_back(std::make_unique<TPictureCollectionItem>(
-            r.Name, image, r.PatternWidth, r.PatternHeight, r.PatternCount, r.ColourKey));
-    }
+    };
+    const size_t helpers =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxLoadThreads) - 1;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers && t + 1 < count; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < count; ++i)
+        if (!errors[i].empty()) throw EError(errors[i]);
     items_ = std::move(loaded);
 }
 

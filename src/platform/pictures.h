@@ -52,8 +52,17 @@ private:
     uint64_t serial_; // no two pictures of a run share one
     std::vector<uint16_t> pixels_;
     std::vector<uint8_t> opaque_;
-    // Opaque runs of each row as [start, end) columns, so drawing copies whole runs.
-    std::vector<std::vector<std::pair<int, int>>> rowRuns_;
+    // Opaque runs of each row as [start, end) columns, so drawing copies whole runs:
+    // row y's runs are runs_[rowStart_[y]] up to runs_[rowStart_[y + 1]].
+    struct TRun {
+        int Start, End;
+    };
+    std::vector<TRun> runs_;
+    std::vector<uint32_t> rowStart_;
+    const TRun* RunsBegin(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y)]; }
+    const TRun* RunsEnd(int y) const {
+        return runs_.data() + rowStart_[static_cast<size_t>(y) + 1];
+    }
 };
 
 class TPictureCollection {

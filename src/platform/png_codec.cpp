@@ -77,8 +77,7 @@ std::vector<uint8_t> Encode(int width, int height, int channels,
     // Fixed settings and no time or text chunks, so the same pixels always give the same bytes.
     png_set_compression_level(png, 9);
     png_set_compression_strategy(png, 0);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                   PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH | PNG_FILTER_NONE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -32,7 +32,8 @@ struct TAliasCase {
 } // namespace
 
 TEST(Synth, SquareAndSawHaveNoFoldedHarmonics) {
-    const int rate = makedata::SoundRate;
+    // A low rate, where these harmonics would fold back into the band.
+    const int rate = 22050;
     // Whole cycles in the one-second window keep the bins apart.
     const TAliasCase cases[] = {{makedata::EWave::Square, 3000.0, 5},
                                 {makedata::EWave::Square, 1300.0, 11},

@@ -5,7 +5,8 @@
 
 namespace makedata {
 
-constexpr int SoundRate = 22050;
+// The rate the mixer plays at: the game loads the effects without resampling them.
+constexpr int SoundRate = 44100;
 
 // The thirteen sound effects of "Sounds.dxw", none looped.
 std::vector<platform::TSoundRecord> MakeSounds();
