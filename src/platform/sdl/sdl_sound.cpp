@@ -13,7 +13,10 @@ bool OpenAudioDevice() {
     // The modules are XM; without a tracker decoder the music stays silent but the
     // sound effects still play.
     Mix_Init(MIX_INIT_MOD);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // 44.1 kHz, the rate the sound effects are stored at, so none is resampled at load.
+    // A 2048-frame buffer (46 ms) wakes the mixer half as often as 1024 would, with no
+    // delay a player notices on effects that follow 30 ms ticks.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
