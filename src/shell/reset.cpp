@@ -12,6 +12,8 @@
 #include "shell/screens.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/level.h"
+#include "world/pools.h"
 
 namespace shell {
 
@@ -33,6 +35,8 @@ void ResetAllGlobals() {
     ResetHelpScreenGlobals();
     world::ResetGameDialogGlobals();
     world::ResetGameStateGlobals();
+    world::ResetPoolsGlobals();
+    world::ResetLevelGlobals();
     records::ResetRecordsGlobals();
 }
 

@@ -2,12 +2,23 @@
 
 namespace world {
 
-std::string PlayerName;
-int32_t GameScore = 0;
+TGameState GameState;
 
-void ResetGameStateGlobals() {
-    PlayerName.clear();
-    GameScore = 0;
-}
+std::string& PlayerName = GameState.PlayerName;
+int32_t& GameScore = GameState.GameScore;
+int32_t& CurrentLevel = GameState.CurrentLevel;
+int32_t& Lives = GameState.Lives;
+uint8_t& ActiveBonus = GameState.ActiveBonus;
+int32_t& PanelY = GameState.PanelY;
+TPlayArea& PlayArea = GameState.PlayArea;
+TPlayer*& Player = GameState.Player;
+shell::TCaption*& LeftPanelCaption = GameState.LeftPanelCaption;
+shell::TCaption*& RightPanelCaption = GameState.RightPanelCaption;
+shell::TCaption*& BonusIndicator = GameState.BonusIndicator;
+shell::TCaption* (&GroundTiles)[9] = GameState.GroundTiles;
+shell::TCaption*& EnergoOverlay = GameState.EnergoOverlay;
+shell::TCaption*& FreezeOverlay = GameState.FreezeOverlay;
+
+void ResetGameStateGlobals() { GameState = TGameState{}; }
 
 } // namespace world

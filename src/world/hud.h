@@ -1,0 +1,8 @@
+// The head-up display over the side panels.
+#pragma once
+
+namespace world {
+
+void DrawHud();
+
+} // namespace world
