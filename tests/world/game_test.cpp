@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include "shell/input_flags.h"
 #include "shell/screens.h"
@@ -17,12 +18,13 @@ TEST_F(GameFlow, Debug) {
     StartWithBuiltData();
     Tick();
     PickNewGame();
-    for (int i = 0; i < 200; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3000; ++i) {
         Tick();
-        printf("%d screen %d dialog %d lives %d state %d\n", i, shell::CurrentScreen, world::GameDialog, world::Lives,
-               shell::CurrentScreen == 1 ? world::Player->State : -1);
         if (shell::CurrentScreen != 1) break;
     }
+    auto t1 = std::chrono::steady_clock::now();
+    printf("%g ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
 }
 
 } // namespace

@@ -52,6 +52,11 @@ void WorldTest::StartWithBuiltData(uint32_t seed) {
     mkdir("Data/Save", 0755);
     const std::string built = std::string(PYREWICK_BUILD_DIR) + "/Data/Res/";
     for (const char* f : {"Images1.dxg", "Images2.dxg", "Sounds.dxw"}) Copy(built + f, std::string("Data/Res/") + f);
+    mkdir("Data/Music", 0755);
+    for (const char* f : {"Game.xm", "Menu.xm"})
+        Copy(std::string(PYREWICK_BUILD_DIR) + "/Data/Music/" + f, std::string("Data/Music/") + f);
+    // Music and sounds on; the check line fits no table, so the default table is used.
+    folder->Write("Data/Save/options", "0\r\n1\r\n1\r\n\r\nX\r\n");
     machine.System.Seed = seed;
     StartUp();
 }

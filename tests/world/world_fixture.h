@@ -10,7 +10,8 @@ namespace worldtest {
 
 class WorldTest : public testsupport::GameTest {
 protected:
-    // Data/Res from the build, an empty Data/Save, then start-up with a fixed seed.
+    // Data/Res and Data/Music from the build, music and sound on and the default table,
+    // then start-up with a fixed seed.
     void StartWithBuiltData(uint32_t seed = 12345);
     // Holds or lets go of the key bound to an input state.
     void Hold(int state);
