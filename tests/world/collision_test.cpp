@@ -81,7 +81,8 @@ protected:
 
 TEST_P(CollisionSideCases, FaceMet) {
     const TSideCase& c = GetParam();
-    EXPECT_EQ(world::GetCollisionSide(c.ALeft, c.ARight, c.ATop, c.ABottom, 100, 200, 50, 70, c.HSpeed, c.VSpeed),
+    EXPECT_EQ(world::GetCollisionSide(c.ALeft, c.ARight, c.ATop, c.ABottom, 100, 200, 50, 70,
+                                      c.HSpeed, c.VSpeed),
               c.Expected);
 }
 

@@ -68,7 +68,8 @@ struct TPoolCase {
 };
 
 const TPoolCase PoolCases[] = {
-    {"Platforms", [] { AddPlatform("Platform1", pkStill, 0, 442, 0, 0, 0); }, PlatformUsed, PlatformSlots},
+    {"Platforms", [] { AddPlatform("Platform1", pkStill, 0, 442, 0, 0, 0); }, PlatformUsed,
+     PlatformSlots},
     {"Clouds", [] { AddCloud("Cloud", 0, 111, 10); }, CloudUsed, CloudSlots},
     {"Walls", [] { AddWall("Wall", 0, 461); }, WallUsed, WallSlots},
     {"LevelItems", [] { AddLevelItem(ikMoney10, 100, 100); }, LevelItemUsed, LevelItemSlots},
@@ -356,7 +357,8 @@ TEST_F(Pools, ClearingAFullLevelKillsEveryObjectAndFlame) {
     ASSERT_EQ(DeadCount(), 0);
     ClearLevelObjects();
     EXPECT_EQ(DeadCount(), SpriteCount());
-    for (const TPoolCase& c : PoolCases) EXPECT_EQ(std::count(c.Used, c.Used + c.Slots + 1, true), 0) << c.Name;
+    for (const TPoolCase& c : PoolCases)
+        EXPECT_EQ(std::count(c.Used, c.Used + c.Slots + 1, true), 0) << c.Name;
     form->MDXSpriteEngine.FreeDead();
     EXPECT_EQ(SpriteCount(), 0);
 }
@@ -365,7 +367,8 @@ TEST_F(Pools, ANewGameFreesEverySlotWithoutTouchingTheObjects) {
     for (const TPoolCase& c : PoolCases) c.Add();
     TWall* wall = Walls[1];
     ClearPoolFlags();
-    for (const TPoolCase& c : PoolCases) EXPECT_EQ(std::count(c.Used, c.Used + c.Slots + 1, true), 0) << c.Name;
+    for (const TPoolCase& c : PoolCases)
+        EXPECT_EQ(std::count(c.Used, c.Used + c.Slots + 1, true), 0) << c.Name;
     EXPECT_EQ(DeadCount(), 0);
     EXPECT_EQ(Walls[1], wall);
 }

@@ -158,7 +158,8 @@ TEST_P(Drifting, ACloudStaysOnTheEdgeAndGoesBeyondIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, Drifting,
-                         ::testing::Values(TDriftCase{"Rightwards", 50}, TDriftCase{"Leftwards", -50}),
+                         ::testing::Values(TDriftCase{"Rightwards", 50},
+                                           TDriftCase{"Leftwards", -50}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Scenery, StillDriftersKeepTheirSlots) {

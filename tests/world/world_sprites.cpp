@@ -20,9 +20,12 @@ void WorldSprites::SetUp() {
     shell::SpeedDivisor = 1000.0 / 30;
 }
 
-uint16_t WorldSprites::PatternColour(int pattern) { return static_cast<uint16_t>(0x100 * (pattern + 1)); }
+uint16_t WorldSprites::PatternColour(int pattern) {
+    return static_cast<uint16_t>(0x100 * (pattern + 1));
+}
 
-void WorldSprites::AddPicture(const std::string& name, int patternWidth, int patternHeight, int patterns) {
+void WorldSprites::AddPicture(const std::string& name, int patternWidth, int patternHeight,
+                              int patterns) {
     platform::TRgbImage img;
     img.Width = patternWidth * patterns;
     img.Height = patternHeight;
