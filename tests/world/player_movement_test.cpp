@@ -248,7 +248,8 @@ TEST_F(PlayerTest, WalkingKeys) {
         double WalkVX;
         int Facing;
     };
-    const TCase cases[] = {{true, false, -150, -1}, {false, true, 150, 1}, {true, true, 150, 1}, {false, false, 0, 1}};
+    const TCase cases[] = {
+        {true, false, -150, -1}, {false, true, 150, 1}, {true, true, 150, 1}, {false, false, 0, 1}};
     StandAt(300);
     for (const TCase& c : cases) {
         Hold(isLeft, c.Left);
@@ -510,7 +511,8 @@ TEST_F(PlayerTest, WaterSinksOneTickLateAndOnlyWellInsideTheTile) {
         double X;
         bool Sinks;
     };
-    for (const TCase& c : {TCase{192, false}, TCase{192.5, true}, TCase{235.5, true}, TCase{236, false}}) {
+    const TCase cases[] = {{192, false}, {192.5, true}, {235.5, true}, {236, false}};
+    for (const TCase& c : cases) {
         Lives = 3;
         StandAt(c.X);
         const int water = Sounds("Water");
