@@ -588,6 +588,18 @@ TEST_F(PlayerTest, ShotFacingRightFliesRightFromTheGun) {
     EXPECT_EQ(P().Image->Name(), "PlayerRightGun");
 }
 
+TEST_F(PlayerTest, ShotWithEveryBulletSlotTakenStillSoundsAndFlashes) {
+    StandAt(300);
+    P().GiveBonus(bkGun);
+    for (int i = 1; i <= BulletSlots; ++i) BulletUsed[i] = true;
+    const int bullets = form->MDXSpriteEngine.Count();
+    P().Shoot();
+    EXPECT_EQ(form->MDXSpriteEngine.Count(), bullets);
+    EXPECT_EQ(Sounds("Shot"), 1);
+    EXPECT_TRUE(P().GunFlame->Visible);
+    EXPECT_EQ(P().GunFlame->Frame, 0);
+}
+
 TEST_F(PlayerTest, FireWhileAppearingOrFrozenFiresNothing) {
     P().GiveBonus(bkGun);
     for (uint8_t state : {psAppearing, psFrozen}) {
