@@ -24,7 +24,7 @@
 #include "world/level_item.h"
 #include "world/player.h"
 #include "world/pools.h"
-#include "world/world_fixture.h"
+#include "world/built_game.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ using namespace worldtest;
 using namespace world;
 using namespace platform::vk;
 
-class GameFlow : public WorldTest {
+class GameFlow : public BuiltGameTest {
 protected:
     void StartFromMenu(uint32_t seed = 12345) {
         StartWithBuiltData(seed);
