@@ -1,3 +1,4 @@
+// A long headless run of a small level: consistent pools and one game per seed.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -33,7 +34,7 @@ protected:
             GroundKinds[i] = gkGrass;
         }
         BonusLifetime = 5000;
-        Lives = 1000000;   // the run is about the objects, not about the end of a game
+        Lives = 1000000; // the run is about the objects, not about the end of a game
         MakeRunningPlayer();
         AddPlatform("Platform1", 1, 80, 442, 0, 800, 0);
         AddPlatform("Platform1", 1, 480, 329, 0, 800, 0);
@@ -46,7 +47,8 @@ protected:
         AddMonster(1, 0, 0);
         Monsters[2]->PlaceOnPlatform(2, 10, 10);
         for (int kind : {2, 3, 5, 6, 7}) SpawnFlyer(kind);
-        for (int i = 0; i < 6; ++i) AddLevelItem(static_cast<uint8_t>(1 + i % 3), 60 + i * 120, 520);
+        for (int i = 0; i < 6; ++i)
+            AddLevelItem(static_cast<uint8_t>(1 + i % 3), 60 + i * 120, 520);
     }
 
     void MakeRunningPlayer() {
@@ -59,7 +61,8 @@ protected:
         struct TEntry {
             double X, Y;
         };
-        const TEntry entries[] = {{0, 0}, {0, 0}, {-44, 149}, {-98, 111}, {0, 0}, {898, 149}, {-45, 111}, {898, 111}};
+        const TEntry entries[] = {{0, 0}, {0, 0},     {-44, 149}, {-98, 111},
+                                  {0, 0}, {898, 149}, {-45, 111}, {898, 111}};
         AddMonster(kind, entries[kind].X, entries[kind].Y);
     }
 
@@ -93,7 +96,9 @@ protected:
     void CheckPools(int tick, TTally& tally) {
         SCOPED_TRACE(tick);
         std::set<const platform::TSprite*> owned;
-        auto own = [&](const platform::TSprite* s) { if (s && !s->Deaded()) owned.insert(s); };
+        auto own = [&](const platform::TSprite* s) {
+            if (s && !s->Deaded()) owned.insert(s);
+        };
         // A flame goes with its owner: dead with a removed one, owned by a live one.
         auto follows = [&](const platform::TSprite* owner, const platform::TSprite* flame) {
             if (!owner->Deaded()) {
@@ -148,7 +153,8 @@ protected:
         for (int i = 0; i < engine.Count(); ++i) {
             const auto* f = dynamic_cast<const TFire*>(engine.Item(i));
             if (f && !f->Deaded()) {
-                ASSERT_EQ(owned.count(f), 1u) << "a flame of " << f->Image->Name() << " nobody owns";
+                ASSERT_EQ(owned.count(f), 1u)
+                    << "a flame of " << f->Image->Name() << " nobody owns";
             }
         }
     }
@@ -167,18 +173,26 @@ protected:
             CheckPools(tick, tally);
             if (HasFailure()) return trace;
             for (int i = 1; i <= MonsterSlots; ++i)
-                if (MonsterUsed[i] && Monsters[i]->State == msExploding && exploding.insert(Monsters[i]).second)
+                if (MonsterUsed[i] && Monsters[i]->State == msExploding &&
+                    exploding.insert(Monsters[i]).second)
                     ++tally.MonstersExploded;
             for (int i = 1; i <= LevelItemSlots; ++i)
-                if (LevelItemUsed[i] && LevelItems[i]->Phase == ipExploded && exploded.insert(LevelItems[i]).second)
+                if (LevelItemUsed[i] && LevelItems[i]->Phase == ipExploded &&
+                    exploded.insert(LevelItems[i]).second)
                     ++tally.HazardsExploded;
             if (tick % 50 != 0) continue;
             for (int i = 1; i <= MonsterSlots; ++i)
-                if (MonsterUsed[i]) trace.insert(trace.end(), {double(i), double(Monsters[i]->Kind), Monsters[i]->X, Monsters[i]->Y});
+                if (MonsterUsed[i])
+                    trace.insert(trace.end(), {double(i), double(Monsters[i]->Kind), Monsters[i]->X,
+                                               Monsters[i]->Y});
             for (int i = 1; i <= BulletSlots; ++i)
-                if (BulletUsed[i]) trace.insert(trace.end(), {double(i), double(Bullets[i]->Kind), Bullets[i]->X, Bullets[i]->Y});
+                if (BulletUsed[i])
+                    trace.insert(trace.end(), {double(i), double(Bullets[i]->Kind), Bullets[i]->X,
+                                               Bullets[i]->Y});
             for (int i = 1; i <= LevelItemSlots; ++i)
-                if (LevelItemUsed[i]) trace.insert(trace.end(), {double(i), double(LevelItems[i]->Phase), LevelItems[i]->X});
+                if (LevelItemUsed[i])
+                    trace.insert(trace.end(),
+                                 {double(i), double(LevelItems[i]->Phase), LevelItems[i]->X});
             trace.insert(trace.end(), {Player->X, Player->Y, double(GameScore)});
         }
         return trace;
