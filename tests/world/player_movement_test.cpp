@@ -229,6 +229,19 @@ TEST_F(PlayerTest, EngineHoldsTheRiseAtMinus150AndNeverJumps) {
     EXPECT_FALSE(P().EngineFlame->Visible);
 }
 
+TEST_F(PlayerTest, EngineLiftsOffAPlatform) {
+    AddPlatform("Platform1", pkStill, 300, 417, 0, 800, 0);
+    StandAt(330);
+    P().Y = 417 - 68;
+    P().PlatformIndex = 1;
+    P().GiveBonus(bkEngine);
+    Hold(isUp);
+    Step();
+    EXPECT_EQ(P().PlatformIndex, 0);
+    EXPECT_TRUE(P().InAir);
+    EXPECT_NEAR(P().Y, 417 - 68 - 4.5, Eps);
+}
+
 TEST_F(PlayerTest, CeilingStopsTheTopAtZero) {
     StandAt(300);
     P().GiveBonus(bkEngine);
