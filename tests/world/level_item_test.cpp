@@ -232,6 +232,26 @@ TEST_F(LevelItemTest, TwoExplosionsEndingInOneTickEachHitThePlayer) {
     EXPECT_EQ(CountHazards(), 0);
 }
 
+TEST_F(LevelItemTest, TheSecondOfTwoBlastsInOneTickFindsAPlayerTheFirstKilled) {
+    TPlayer* player = MakePlayer();
+    player->Energy = 1;
+    TLevelItem* a = Add(ikBomb, 100, 500);
+    TLevelItem* b = Add(ikMine, 300, 500);
+    a->LightFuse();
+    b->LightFuse();
+    a->Fuse = b->Fuse = 30;
+    Step();
+    // The mine's blast is a new flame, one tick behind the bomb's: line them up.
+    a->Flame->Frame = b->Flame->Frame;
+    for (int i = 0; i < 100 && a->Flame->Visible; ++i) Step();
+    ASSERT_FALSE(b->Flame->Visible);
+    Step();
+    EXPECT_FALSE(LevelItemUsed[a->Slot]);
+    EXPECT_FALSE(LevelItemUsed[b->Slot]);
+    EXPECT_EQ(player->State, psDying);
+    EXPECT_EQ(Lives, 2); // one life, not two
+}
+
 TEST_F(LevelItemTest, ABurningBombTakenTakesItsFlameWithIt) {
     TLevelItem* item = Add(ikDynamite);
     item->LightFuse();
