@@ -41,7 +41,7 @@ const TItemKindRow ItemKinds[ikLife + 1] = {
 struct THazardFlameRow {
     int FuseX;                 // the fuse flame's offset from the item; bomb and dynamite only
     double ExplodeX, ExplodeY; // the explosion flame's offset from the item
-    int ExplodeZ;
+    int ExplodeZ;              // the mine's is its own Z
 };
 
 // Indexed by hazard kind 1 to 3.
@@ -143,7 +143,7 @@ void TLevelItem::Explode() {
     if (Kind == ikMine) {
         HasFlame = true;
         Flame = new TFire(ExplosionPicture, static_cast<int>(std::floor(X + row.ExplodeX)),
-                          static_cast<int>(std::floor(Y + row.ExplodeY)), Z());
+                          static_cast<int>(std::floor(Y + row.ExplodeY)), row.ExplodeZ);
         Flame->OneShot = true;
         Flame->FrameCount = Flame->Image->PatternCount();
         Flame->Frame = 0;
