@@ -1,3 +1,4 @@
+// Bullets: flight, the bombs' fall, leaving the field and what a shot meets.
 #include "world/bullet.h"
 
 #include <cmath>
@@ -20,9 +21,9 @@ namespace {
 enum TBulletEffect : uint8_t { beHit, beFreeze };
 
 struct TBulletKindRow {
-    const char* Picture;        // the player's shot
-    const char* EnemyPicture;   // fired by a monster
-    bool IsBomb;                // falls, and explodes where it lands
+    const char* Picture;      // the player's shot
+    const char* EnemyPicture; // fired by a monster
+    bool IsBomb;              // falls, and explodes where it lands
     TBulletEffect OnPlayer;
 };
 
@@ -36,12 +37,13 @@ const TBulletKindRow BulletKinds[6] = {
     {"Monster7_Bomb2", "Monster7_Bomb2", true, beFreeze},
 };
 
-constexpr double GravityAccel = 400;   // pixels per second, per second
+constexpr double GravityAccel = 400; // pixels per second, per second
 constexpr int BulletZ = 6;
 
 } // namespace
 
-TBullet::TBullet(uint8_t kind, int32_t slot, double x, double y, double vx, double vy, bool enemy, int32_t damage)
+TBullet::TBullet(uint8_t kind, int32_t slot, double x, double y, double vx, double vy, bool enemy,
+                 int32_t damage)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
     Slot = slot;
     Kind = kind;
@@ -95,15 +97,16 @@ void TBullet::CheckCollisions() {
     for (int i = 1; i <= MonsterSlots; ++i) {
         if (!MonsterUsed[i]) continue;
         const TMonster* m = Monsters[i];
-        if (RectsOverlap(X, Y, Width, Height, m->X, m->Y, m->Width, m->Height)) Collide(Monsters[i]);
+        if (RectsOverlap(X, Y, Width, Height, m->X, m->Y, m->Width, m->Height))
+            Collide(Monsters[i]);
     }
     for (int i = 1; i <= WallSlots; ++i) {
         if (!WallUsed[i]) continue;
         const TWall* w = Walls[i];
         if (RectsOverlap(X, Y, Width, Height, w->X, w->Y, w->Width, w->Height)) Collide(Walls[i]);
     }
-    if (Player && RectsOverlap(X, Y, Width, Height, Player->X + Player->ItemBox.Left, Player->Y, Player->ItemBox.Width,
-                               Player->Height))
+    if (Player && RectsOverlap(X, Y, Width, Height, Player->X + Player->ItemBox.Left, Player->Y,
+                               Player->ItemBox.Width, Player->Height))
         Collide(Player);
 }
 
@@ -151,8 +154,8 @@ void TBullet::Explode() {
     Visible = false;
     VY = 0;
     Gravity = false;
-    Explosion = new TFire("Bomb_Player_Explode", static_cast<int>(std::floor(X - 20)), static_cast<int>(std::floor(Y - 50)),
-                          Z());
+    Explosion = new TFire("Bomb_Player_Explode", static_cast<int>(std::floor(X - 20)),
+                          static_cast<int>(std::floor(Y - 50)), Z());
     Explosion->FrameSpeed = PatternsPerSecond(20);
     Explosion->OneShot = true;
     Exploded = true;

@@ -1,3 +1,4 @@
+// Level items: appearing, armed, burning and exploded, and their stretched drawing.
 #include "world/level_item.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 struct TItemKindRow {
     const char* Picture;
     double SizeFactor;
-    int32_t Damage;   // energy the player loses when the explosion has played; 0 for bonus items
+    int32_t Damage; // energy the player loses when the explosion has played; 0 for bonus items
 };
 
 // Indexed by kind; row 0 is never used.
@@ -38,9 +39,9 @@ const TItemKindRow ItemKinds[ikLife + 1] = {
 };
 
 struct THazardFlameRow {
-    int FuseX;                     // the fuse flame's offset from the item; bomb and dynamite only
-    double ExplodeX, ExplodeY;     // the explosion flame's offset from the item
-    int ExplodeZ;
+    int FuseX;                 // the fuse flame's offset from the item; bomb and dynamite only
+    double ExplodeX, ExplodeY; // the explosion flame's offset from the item
+    int ExplodeZ;              // the mine's is its own Z
 };
 
 // Indexed by hazard kind 1 to 3.
@@ -108,8 +109,9 @@ void TLevelItem::Arm() {
 void TLevelItem::LightFuse() {
     Phase = ipBurning;
     if (Explosive) {
-        Flame = new TFire(FuseFlamePicture, static_cast<int>(std::floor(X + HazardFlames[Kind].FuseX)),
-                          static_cast<int>(std::floor(Y)), Z());
+        Flame =
+            new TFire(FuseFlamePicture, static_cast<int>(std::floor(X + HazardFlames[Kind].FuseX)),
+                      static_cast<int>(std::floor(Y)), Z());
         HasFlame = true;
     }
     if (Kind == ikMine) {
@@ -141,7 +143,7 @@ void TLevelItem::Explode() {
     if (Kind == ikMine) {
         HasFlame = true;
         Flame = new TFire(ExplosionPicture, static_cast<int>(std::floor(X + row.ExplodeX)),
-                          static_cast<int>(std::floor(Y + row.ExplodeY)), Z());
+                          static_cast<int>(std::floor(Y + row.ExplodeY)), row.ExplodeZ);
         Flame->OneShot = true;
         Flame->FrameCount = Flame->Image->PatternCount();
         Flame->Frame = 0;
@@ -154,8 +156,8 @@ void TLevelItem::Explode() {
 
 void TLevelItem::Render() {
     if (!Image || !Engine()->Surface()) return;
-    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y), shell::RoundHalfEven(X + Width),
-                            shell::RoundHalfEven(Y + Height)};
+    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y),
+                            shell::RoundHalfEven(X + Width), shell::RoundHalfEven(Y + Height)};
     Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
 }
 

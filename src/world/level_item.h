@@ -9,8 +9,18 @@ namespace world {
 class TFire;
 
 enum TLevelItemKind : uint8_t {
-    ikNone = 0, ikBomb = 1, ikMine = 2, ikDynamite = 3, ikGun = 4, ikMoney10 = 5, ikMoney20 = 6,
-    ikMoney50 = 7, ikEngine = 8, ikMegaBomb = 9, ikEnergo = 10, ikLife = 11
+    ikNone = 0,
+    ikBomb = 1,
+    ikMine = 2,
+    ikDynamite = 3,
+    ikGun = 4,
+    ikMoney10 = 5,
+    ikMoney20 = 6,
+    ikMoney50 = 7,
+    ikEngine = 8,
+    ikMegaBomb = 9,
+    ikEnergo = 10,
+    ikLife = 11
 };
 enum TLevelItemPhase : uint8_t { ipAppearing = 0, ipArmed = 1, ipBurning = 2, ipExploded = 3 };
 

@@ -1,3 +1,4 @@
+// Monsters: the kind tables, wall contacts, movement by kind, guns and explosions.
 #include "world/monster.h"
 
 #include <cmath>
@@ -16,21 +17,26 @@
 
 namespace world {
 
-const int32_t MonsterMuzzleX[MonsterKindCount + 1] = {0, 0, 0, 0, 20, 0, 13, 20};
-const int32_t MonsterMuzzleY[MonsterKindCount + 1] = {0, 0, 0, 0, 8, 0, 7, 40};
-const int32_t MonsterEngineX[MonsterKindCount + 1][3] = {
-    {0, 0, 0}, {0, 0, 0}, {0, -4, 30}, {0, -11, 0}, {0, 0, 0}, {0, -4, 30}, {0, -4, 30}, {0, 78, 0}};
-const int32_t MonsterEngineY[MonsterKindCount + 1] = {0, 0, 42, 0, 0, 44, 41, 0};
-const uint8_t MonsterSideEngine[MonsterKindCount + 1] = {0, 0, 0, 1, 0, 0, 0, 1};
-const uint8_t MonsterFixedMuzzle[MonsterKindCount + 1] = {0, 0, 1, 0, 0, 1, 1, 1};
-const int32_t MonsterEngineCount[MonsterKindCount + 1] = {0, 0, 2, 1, 0, 2, 2, 1};
-const int32_t MonsterDamage[MonsterKindCount + 1] = {0, 0, 0, 0, 1, 1, 2, 5};
-const int32_t MonsterHitPoints[MonsterKindCount + 1] = {0, 1, 1, 2, 2, 1, 2, 2};
-const int32_t MonsterPoints[MonsterKindCount + 1] = {0, 10, 10, 20, 20, 20, 30, 30};
-const int32_t MonsterGunInterval[MonsterKindCount + 1][3] = {
-    {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1000, 0}, {0, 0, 0}, {0, 1500, 1000}, {0, 2000, 3000}};
+// One row per table, one column per kind; column 0 is unused.
+// clang-format off
+const int32_t MonsterMuzzleX[MonsterKindCount + 1]      = {0, 0, 0, 0, 20, 0, 13, 20};
+const int32_t MonsterMuzzleY[MonsterKindCount + 1]      = {0, 0, 0, 0, 8, 0, 7, 40};
+const int32_t MonsterEngineX[MonsterKindCount + 1][3]   = {{0, 0, 0}, {0, 0, 0}, {0, -4, 30},
+                                                           {0, -11, 0}, {0, 0, 0}, {0, -4, 30},
+                                                           {0, -4, 30}, {0, 78, 0}};
+const int32_t MonsterEngineY[MonsterKindCount + 1]      = {0, 0, 42, 0, 0, 44, 41, 0};
+const uint8_t MonsterSideEngine[MonsterKindCount + 1]   = {0, 0, 0, 1, 0, 0, 0, 1};
+const uint8_t MonsterFixedMuzzle[MonsterKindCount + 1]  = {0, 0, 1, 0, 0, 1, 1, 1};
+const int32_t MonsterEngineCount[MonsterKindCount + 1]  = {0, 0, 2, 1, 0, 2, 2, 1};
+const int32_t MonsterDamage[MonsterKindCount + 1]       = {0, 0, 0, 0, 1, 1, 2, 5};
+const int32_t MonsterHitPoints[MonsterKindCount + 1]    = {0, 1, 1, 2, 2, 1, 2, 2};
+const int32_t MonsterPoints[MonsterKindCount + 1]       = {0, 10, 10, 20, 20, 20, 30, 30};
+const int32_t MonsterGunInterval[MonsterKindCount + 1][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                                                             {0, 0, 0}, {0, 1000, 0}, {0, 0, 0},
+                                                             {0, 1500, 1000}, {0, 2000, 3000}};
 const int32_t MonsterRandSpeedMax[MonsterKindCount + 1] = {0, 0, 100, 0, 0, 0, 80, 0};
 const int32_t MonsterRandSpeedMin[MonsterKindCount + 1] = {0, 0, 50, 0, 0, 0, 50, 0};
+// clang-format on
 
 namespace {
 
@@ -42,13 +48,13 @@ struct TMonsterStartRow {
     double VX, VY;
     int Z;
     int32_t GunCount;
-    uint8_t GunBullet[3];   // 1-based
-    const char* PictureRight;   // the only picture when the kind does not turn
+    uint8_t GunBullet[3];     // 1-based
+    const char* PictureRight; // the only picture when the kind does not turn
     const char* PictureLeft;
     TFacingBy FacingBy;
-    bool Animated;              // the walk cycle at 10 patterns per second
+    bool Animated; // the walk cycle at 10 patterns per second
     TMovement Movement;
-    int32_t RandomChangeOdds;   // a bouncer's draw; 1 to 4 of it change a speed
+    int32_t RandomChangeOdds; // a bouncer's draw; 1 to 4 of it change a speed
 };
 
 const TMonsterStartRow MonsterStart[MonsterKindCount + 1] = {
@@ -72,7 +78,8 @@ int32_t Interval() { return shell::MForm->MDXTimer.Interval; }
 
 int32_t SignOf(double v) { return v >= 0 ? 1 : -1; }
 
-TMonster::TMonster(int32_t kind, int32_t slot, double x, double y) : TImageSprite(&shell::MForm->MDXSpriteEngine) {
+TMonster::TMonster(int32_t kind, int32_t slot, double x, double y)
+    : TImageSprite(&shell::MForm->MDXSpriteEngine) {
     Slot = slot;
     Kind = kind;
     VX = 0;
@@ -96,9 +103,11 @@ TMonster::TMonster(int32_t kind, int32_t slot, double x, double y) : TImageSprit
     EngineCount = MonsterEngineCount[Kind];
     SideEngine = MonsterSideEngine[Kind] != 0;
     // Chosen once: a side flame does not turn with the monster.
-    const char* enginePicture = !SideEngine ? "EngineFire" : VX >= 0 ? "EngineFireLeft" : "EngineFireRight";
+    const char* enginePicture = "EngineFire";
+    if (SideEngine) enginePicture = VX >= 0 ? "EngineFireLeft" : "EngineFireRight";
     for (int i = 1; i <= EngineCount; ++i)
-        Engines[i] = new TFire(enginePicture, static_cast<int>(std::floor(X)), static_cast<int>(std::floor(Y)), Z());
+        Engines[i] = new TFire(enginePicture, static_cast<int>(std::floor(X)),
+                               static_cast<int>(std::floor(Y)), Z());
     UpdateEngines();
 
     FixedMuzzle = MonsterFixedMuzzle[Kind] != 0;
@@ -168,8 +177,8 @@ void TMonster::Collide(platform::TSprite* other) {
     const TWall* w = dynamic_cast<const TWall*>(other);
     if (!w) return;
     // The walking speed counts on both axes.
-    const uint8_t side = GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y, w->Y + w->Height,
-                                          VX + WalkSpeed, VY + WalkSpeed);
+    const uint8_t side = GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y,
+                                          w->Y + w->Height, VX + WalkSpeed, VY + WalkSpeed);
     switch (side) {
     case 1:
         WalkSpeed = -WalkSpeed;
@@ -182,17 +191,15 @@ void TMonster::Collide(platform::TSprite* other) {
         X = w->X + w->Width + 1;
         break;
     case 3:
-    case 4:
-        VY = -VY;
-        break;
-    default:
-        break;
+    case 4: VY = -VY; break;
+    default: break;
     }
 }
 
 void TMonster::CheckEntered() {
     if (Entered) return;
-    if (X > PlayArea.Left && X + Width < PlayArea.Right && Y > PlayArea.Top && Y + Height < PlayArea.Bottom)
+    if (X > PlayArea.Left && X + Width < PlayArea.Right && Y > PlayArea.Top &&
+        Y + Height < PlayArea.Bottom)
         Entered = true;
 }
 
@@ -202,8 +209,8 @@ void TMonster::Explode() {
     HasExplosion = true;
     // Integer divisions that truncate toward zero.
     const int a = (Width - 44) / 2, b = (Height - 57) / 2;
-    Explosion = new TFire("MonsterExplode", static_cast<int>(std::floor(X - a)), static_cast<int>(std::floor(Y - b)),
-                          Z());
+    Explosion = new TFire("MonsterExplode", static_cast<int>(std::floor(X - a)),
+                          static_cast<int>(std::floor(Y - b)), Z());
     Explosion->OneShot = true;
     Explosion->FrameSpeed = PatternsPerSecond(20);
     for (int i = 1; i <= EngineCount; ++i) Engines[i]->Visible = false;
@@ -220,8 +227,8 @@ void TMonster::Shoot(int32_t gun) {
         vx = std::cos(a) * BulletSpeed;
         vy = std::sin(a) * BulletSpeed;
     }
-    const double startX =
-        FixedMuzzle ? X + MonsterMuzzleX[Kind] : SignOf(WalkSpeed) * MonsterMuzzleX[Kind] + Width / 2.0 + X;
+    const double startX = FixedMuzzle ? X + MonsterMuzzleX[Kind]
+                                      : SignOf(WalkSpeed) * MonsterMuzzleX[Kind] + Width / 2.0 + X;
     const double startY = Y + MonsterMuzzleY[Kind];
     AddBullet(b, true, Damage, startX, startY, vx, vy);
 }
@@ -269,8 +276,10 @@ void TMonster::Advance(int moveCount) {
         break;
     case mvCross:
         X += VX / sd;
-        // Gone once a gap of more than its own width lies between it and the field; the tick goes on.
-        if (X >= PlayArea.Right + Width + 1 || X + Width <= PlayArea.Left - Width - 1) RemoveMonster(Slot);
+        // Gone once a gap of more than its own width lies between it and the field; the tick goes
+        // on.
+        if (X >= PlayArea.Right + Width + 1 || X + Width <= PlayArea.Left - Width - 1)
+            RemoveMonster(Slot);
         break;
     case mvChase:
         X += VX / sd;

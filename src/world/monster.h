@@ -13,7 +13,8 @@ enum TMonsterState : uint8_t { msCreating = 0, msAlive = 1, msExploding = 2 };
 
 constexpr int MonsterKindCount = 7;
 
-// Per-kind tables, indexed by kind 1 to 7 (row 0 unused); the two-column ones by gun or engine 1, 2.
+// Per-kind tables, indexed by kind 1 to 7 (row 0 unused); the two-column ones by gun or engine
+// 1, 2.
 extern const int32_t MonsterMuzzleX[MonsterKindCount + 1];
 extern const int32_t MonsterMuzzleY[MonsterKindCount + 1];
 extern const int32_t MonsterEngineX[MonsterKindCount + 1][3];
@@ -52,8 +53,8 @@ public:
     int32_t Damage = 0;
     int32_t HitPoints = 0;
     int32_t Points = 0;
-    uint8_t GunBullet[3] = {};   // 1-based
-    int32_t GunTimer[3] = {};    // 1-based
+    uint8_t GunBullet[3] = {}; // 1-based
+    int32_t GunTimer[3] = {};  // 1-based
     int32_t GunCount = 0;
     int32_t PlatformIndex = 0;
     double VX = 0;
@@ -63,7 +64,7 @@ public:
     bool SideEngine = false;
     int32_t RandSpeedMax = 0;
     int32_t RandSpeedMin = 0;
-    TFire* Engines[3] = {};      // 1-based
+    TFire* Engines[3] = {}; // 1-based
     int32_t EngineCount = 0;
     TFire* Explosion = nullptr;
     bool HasExplosion = false;

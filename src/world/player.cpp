@@ -68,13 +68,15 @@ void TPlayer::UpdateImage() {
     // Standing or in the air keeps the pattern last shown.
     FrameSpeed = (WalkVX == 0 || InAir) ? 0 : interval / 1000.0 * WalkPatterns;
     if (ActiveBonus == bkEngine && EngineFlame) EngineFlame->Visible = VY < 0;
-    if (ActiveBonus == bkGun && GunFlame) GunFlame->SetImage(Facing == 1 ? "ShootFireRight" : "ShootFireLeft");
+    if (ActiveBonus == bkGun && GunFlame)
+        GunFlame->SetImage(Facing == 1 ? "ShootFireRight" : "ShootFireLeft");
 }
 
 void TPlayer::Render() {
     if (!Visible || !Image || !Engine()->Surface()) return;
-    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y), shell::RoundHalfEven(X + Width),
-                            shell::RoundHalfEven(Y + Height)};
+    using shell::RoundHalfEven;
+    const platform::TRect r{RoundHalfEven(X), RoundHalfEven(Y), RoundHalfEven(X + Width),
+                            RoundHalfEven(Y + Height)};
     Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
 }
 

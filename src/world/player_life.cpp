@@ -28,7 +28,11 @@ struct TBonusSpec {
 };
 // By ActiveBonus: none, gun, engine, energo shield.
 constexpr TBonusSpec Bonuses[4] = {
-    {0, "None"}, {20000, "PanelGunBonus"}, {10000, "PanelEngineBonus"}, {10000, "PanelEnergoBonus"}};
+    {0, "None"},
+    {20000, "PanelGunBonus"},
+    {10000, "PanelEngineBonus"},
+    {10000, "PanelEnergoBonus"},
+};
 
 enum TPickup : uint8_t { puPoints, puBonus, puMegaBomb, puLife };
 struct TItemEffect {
@@ -176,8 +180,8 @@ void TPlayer::Touch(TLevelItem* item) {
 }
 
 void TPlayer::Touch(TMonster* monster) {
-    if (monster->State != msAlive || (State != psNormal && State != psFrozen) || ActiveBonus == bkEnergo) return;
-    Die();
+    if (monster->State != msAlive || ActiveBonus == bkEnergo) return;
+    if (State == psNormal || State == psFrozen) Die();
 }
 
 // The player shows while the hundreds of the timer are odd.

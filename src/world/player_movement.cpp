@@ -69,10 +69,12 @@ void TPlayer::Advance(int moveCount) {
 void TPlayer::CheckCollisions() {
     // Each test reads the position as the collisions before it left it.
     auto body = [this](const platform::TSprite* o) {
-        return RectsOverlap(X + BodyBox.Left, Y, BodyBox.Width, Height, o->X, o->Y, o->Width, o->Height);
+        return RectsOverlap(X + BodyBox.Left, Y, BodyBox.Width, Height, o->X, o->Y, o->Width,
+                            o->Height);
     };
     auto items = [this](const platform::TSprite* o) {
-        return RectsOverlap(X + ItemBox.Left, Y, ItemBox.Width, Height, o->X, o->Y, o->Width, o->Height);
+        return RectsOverlap(X + ItemBox.Left, Y, ItemBox.Width, Height, o->X, o->Y, o->Width,
+                            o->Height);
     };
     for (int i = 1; i <= PlatformSlots; ++i)
         if (PlatformUsed[i] && body(Platforms[i])) Collide(Platforms[i]);
@@ -155,7 +157,8 @@ bool TPlayer::NeedsToFall() {
     auto within = [](double v, double from, double to) { return from <= v && v <= to; };
     if (PlatformIndex > 0) {
         const TPlatform* p = Platforms[PlatformIndex];
-        if (within(left, p->X, p->X + p->Width) || within(right, p->X, p->X + p->Width)) falls = false;
+        if (within(left, p->X, p->X + p->Width) || within(right, p->X, p->X + p->Width))
+            falls = false;
     }
     if (WallIndex > 0) {
         const TWall* w = Walls[WallIndex];

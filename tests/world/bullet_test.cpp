@@ -1,3 +1,4 @@
+// Tests of the bullets: pictures, leaving the field, bombs, impacts, scoring and the player.
 #include <gtest/gtest.h>
 
 #include "world/bullet.h"
@@ -13,7 +14,8 @@ using namespace world;
 
 class BulletTest : public testsupport::WorldTest {
 protected:
-    TBullet* Shot(uint8_t kind, bool enemy, int32_t damage, double x, double y, double vx = 0, double vy = 0) {
+    TBullet* Shot(uint8_t kind, bool enemy, int32_t damage, double x, double y, double vx = 0,
+                  double vy = 0) {
         AddBullet(kind, enemy, damage, x, y, vx, vy);
         for (int i = BulletSlots; i >= 1; --i)
             if (BulletUsed[i]) return Bullets[i];
@@ -60,18 +62,19 @@ TEST_F(BulletTest, ABombDroppedWithNoSpeedKeepsItsPlaceInItsFirstTick) {
     TBullet* b = Shot(4, true, 5, 300, 200);
     Step();
     EXPECT_DOUBLE_EQ(b->Y, 200);
-    EXPECT_DOUBLE_EQ(b->VY, 12);   // 400 / (1000 / 30)
+    EXPECT_DOUBLE_EQ(b->VY, 12); // 400 / (1000 / 30)
     Step();
     EXPECT_DOUBLE_EQ(b->Y, 200 + 12 / (1000.0 / 30));
 }
 
 TEST_F(BulletTest, APlainBulletLeavesByTheBottomAtOnceButByTheOtherSidesOnlyWhollyOutside) {
     struct TCase {
-        double X, Y;   // a still 14 x 14 spit
+        double X, Y; // a still 14 x 14 spit
         bool Gone;
     };
-    const TCase cases[] = {{300, 571, false},  {300, 571.5, true}, {800, 300, false}, {800.5, 300, true},
-                           {-14, 300, false},  {-14.5, 300, true}, {300, -14, false}, {300, -14.5, true}};
+    const TCase cases[] = {{300, 571, false},  {300, 571.5, true}, {800, 300, false},
+                           {800.5, 300, true}, {-14, 300, false},  {-14.5, 300, true},
+                           {300, -14, false},  {300, -14.5, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.X * 1000 + c.Y);
         TBullet* b = Shot(2, true, 0, c.X, c.Y);
@@ -166,7 +169,7 @@ TEST_F(BulletTest, AMonsterOfTwoHitPointsNeedsTwoShotsAndScoresOnce) {
 }
 
 TEST_F(BulletTest, AShotIsUsedUpOnAnExplodingMonsterAndScoresNothing) {
-    TMonster* strong = Monster(6, 300, 200);   // 2 hit points
+    TMonster* strong = Monster(6, 300, 200); // 2 hit points
     strong->Explode();
     TBullet* s = Shot(1, false, 0, 310, 210);
     Step();
@@ -182,7 +185,7 @@ TEST_F(BulletTest, AShotIsUsedUpOnAnExplodingMonsterAndScoresNothing) {
 TEST_F(BulletTest, AShotThatLeftTheFieldStillMeetsAMonsterInThatTick) {
     TMonster* m = Monster(2, 780, 300);
     m->VX = m->VY = 0;
-    TBullet* s = Shot(1, false, 0, 795, 310, 500, 0);   // 810 after the move: gone, but still on it
+    TBullet* s = Shot(1, false, 0, 795, 310, 500, 0); // 810 after the move: gone, but still on it
     Step();
     EXPECT_TRUE(s->Deaded());
     EXPECT_EQ(m->State, msExploding);
@@ -207,15 +210,15 @@ TEST_F(BulletTest, MonstersShotsHurtOrFreezeAPlayerInPlayOnly) {
         uint8_t Kind;
         uint8_t PlayerState;
         uint8_t Bonus;
-        int32_t Energy;        // after the hit, from 5
+        int32_t Energy; // after the hit, from 5
         uint8_t StateAfter;
     };
     const TCase cases[] = {
-        {1, psNormal, bkNone, 4, psNormal},     {3, psNormal, bkGun, 3, psNormal},
-        {4, psNormal, bkNone, 0, psDying},      {2, psNormal, bkNone, 5, psFrozen},
-        {5, psNormal, bkEngine, 5, psFrozen},   {1, psNormal, bkEnergo, 5, psNormal},
-        {2, psNormal, bkEnergo, 5, psNormal},   {1, psAppearing, bkNone, 5, psAppearing},
-        {1, psFrozen, bkNone, 5, psFrozen},     {2, psFrozen, bkNone, 5, psFrozen},
+        {1, psNormal, bkNone, 4, psNormal},   {3, psNormal, bkGun, 3, psNormal},
+        {4, psNormal, bkNone, 0, psDying},    {2, psNormal, bkNone, 5, psFrozen},
+        {5, psNormal, bkEngine, 5, psFrozen}, {1, psNormal, bkEnergo, 5, psNormal},
+        {2, psNormal, bkEnergo, 5, psNormal}, {1, psAppearing, bkNone, 5, psAppearing},
+        {1, psFrozen, bkNone, 5, psFrozen},   {2, psFrozen, bkNone, 5, psFrozen},
         {4, psDying, bkNone, 5, psDying},
     };
     for (const TCase& c : cases) {

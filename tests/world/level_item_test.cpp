@@ -1,3 +1,4 @@
+// Tests of the level items: phases, blinking, lifetime, flames and the blast's damage.
 #include <gtest/gtest.h>
 
 #include "world/fire.h"
@@ -35,7 +36,8 @@ TEST_F(LevelItemTest, HazardsStartArmedAtTheirPoint) {
         const char* Picture;
         int Width, Height;
     };
-    const TCase cases[] = {{ikBomb, "Bomb", 24, 45}, {ikMine, "Mine", 29, 21}, {ikDynamite, "Dynamit", 55, 40}};
+    const TCase cases[] = {
+        {ikBomb, "Bomb", 24, 45}, {ikMine, "Mine", 29, 21}, {ikDynamite, "Dynamit", 55, 40}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Picture);
         TLevelItem* item = Add(c.Kind, 120.5, 333.25);
@@ -69,7 +71,7 @@ TEST_F(LevelItemTest, BonusItemAppearsAtItsPointAndArmsTwelvePixelsLeftAndUp) {
     // Eight patterns at 10 a second, 0.3 a step: the 27th step wraps.
     EXPECT_EQ(StepUntilArmed(item), 27);
     EXPECT_EQ(item->Image->Name(), "LevelMoney20");
-    EXPECT_EQ(item->Width, 59);   // 74 x 0.8 = 59.2
+    EXPECT_EQ(item->Width, 59); // 74 x 0.8 = 59.2
     EXPECT_DOUBLE_EQ(item->X, 188);
     EXPECT_DOUBLE_EQ(item->Y, 88);
     EXPECT_DOUBLE_EQ(item->Frame, 0);
@@ -79,12 +81,12 @@ TEST_F(LevelItemTest, BonusItemAppearsAtItsPointAndArmsTwelvePixelsLeftAndUp) {
 TEST_F(LevelItemTest, AStepOfAWholePassThatLandsLaterPlaysAnotherPass) {
     BonusLifetime = 5000;
     TLevelItem* item = Add(ikLife);
-    Step(30);   // 9 patterns: past the end, onto pattern 1
+    Step(30); // 9 patterns: past the end, onto pattern 1
     EXPECT_EQ(item->Phase, ipAppearing);
     EXPECT_NEAR(item->Frame, 1.0, 1e-9);
-    Step(27);   // 8.1 more: pattern 1.1
+    Step(27); // 8.1 more: pattern 1.1
     EXPECT_EQ(item->Phase, ipAppearing);
-    Step(24);   // 7.2 more: 8.3 wraps to 0.3, not greater than before
+    Step(24); // 7.2 more: 8.3 wraps to 0.3, not greater than before
     EXPECT_EQ(item->Phase, ipArmed);
 }
 
@@ -113,8 +115,8 @@ TEST_F(LevelItemTest, ABurningHazardBlinksByItsFuseAndExplodesInItsHundredAndSix
         int Step;
         bool Shown;
     };
-    const TCase cases[] = {{1, true},    {2, false},   {7, false},   {8, true},   {14, true},
-                           {15, false},  {161, true},  {162, false}, {166, false}};
+    const TCase cases[] = {{1, true},   {2, false},  {7, false},   {8, true},   {14, true},
+                           {15, false}, {161, true}, {162, false}, {166, false}};
     int done = 0;
     for (const TCase& c : cases) {
         Steps(c.Step - done);
@@ -136,10 +138,12 @@ TEST_F(LevelItemTest, FuseFlamesAndExplosionFlamesByKind) {
         uint8_t Kind;
         bool FuseFlame;
         int FuseX;
-        double ExplodeX, ExplodeY;   // for an item at (100.5, 400.5); the mine's flame is new, at whole pixels
+        double ExplodeX,
+            ExplodeY; // for an item at (100.5, 400.5); the mine's flame is new, at whole pixels
         int ExplodeZ;
     };
-    const TCase cases[] = {{ikBomb, true, 5, 70.5, 361.5, 5}, {ikMine, false, 0, 69, 351, 4},
+    const TCase cases[] = {{ikBomb, true, 5, 70.5, 361.5, 5},
+                           {ikMine, false, 0, 69, 351, 4},
                            {ikDynamite, true, 46, 86.5, 369.5, 5}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Kind));
@@ -166,7 +170,7 @@ TEST_F(LevelItemTest, FuseFlamesAndExplosionFlamesByKind) {
         ASSERT_EQ(item->Phase, ipExploded);
         ASSERT_TRUE(item->HasFlame);
         if (c.FuseFlame) {
-            EXPECT_EQ(item->Flame, fuse);   // the fuse flame became the explosion
+            EXPECT_EQ(item->Flame, fuse); // the fuse flame became the explosion
         }
         EXPECT_EQ(item->Flame->Image->Name(), "Bomb_Player_Explode");
         EXPECT_DOUBLE_EQ(item->Flame->X, c.ExplodeX);
@@ -199,7 +203,7 @@ TEST_F(LevelItemTest, RemovalAndDamageComeTheTickAfterTheFlameHidItself) {
         }
         EXPECT_TRUE(LevelItemUsed[item->Slot]);
         EXPECT_EQ(player->Energy, 5);
-        EXPECT_EQ(CountHazards(), 1);   // the level is not complete while the blast plays
+        EXPECT_EQ(CountHazards(), 1); // the level is not complete while the blast plays
         Step();
         EXPECT_FALSE(LevelItemUsed[item->Slot]);
         EXPECT_TRUE(item->Deaded());
@@ -215,7 +219,7 @@ TEST_F(LevelItemTest, TwoExplosionsEndingInOneTickEachHitThePlayer) {
     TLevelItem* a = Add(ikBomb, 100, 500);
     TLevelItem* b = Add(ikDynamite, 300, 500);
     LightHazard(1);
-    LightHazard(1);   // the first is burning now, so the second armed one is the dynamite
+    LightHazard(1); // the first is burning now, so the second armed one is the dynamite
     ASSERT_EQ(a->Phase, ipBurning);
     ASSERT_EQ(b->Phase, ipBurning);
     Steps(167);
@@ -226,6 +230,26 @@ TEST_F(LevelItemTest, TwoExplosionsEndingInOneTickEachHitThePlayer) {
     Step();
     EXPECT_EQ(player->Energy, 3);
     EXPECT_EQ(CountHazards(), 0);
+}
+
+TEST_F(LevelItemTest, TheSecondOfTwoBlastsInOneTickFindsAPlayerTheFirstKilled) {
+    TPlayer* player = MakePlayer();
+    player->Energy = 1;
+    TLevelItem* a = Add(ikBomb, 100, 500);
+    TLevelItem* b = Add(ikMine, 300, 500);
+    a->LightFuse();
+    b->LightFuse();
+    a->Fuse = b->Fuse = 30;
+    Step();
+    // The mine's blast is a new flame, one tick behind the bomb's: line them up.
+    a->Flame->Frame = b->Flame->Frame;
+    for (int i = 0; i < 100 && a->Flame->Visible; ++i) Step();
+    ASSERT_FALSE(b->Flame->Visible);
+    Step();
+    EXPECT_FALSE(LevelItemUsed[a->Slot]);
+    EXPECT_FALSE(LevelItemUsed[b->Slot]);
+    EXPECT_EQ(player->State, psDying);
+    EXPECT_EQ(Lives, 2); // one life, not two
 }
 
 TEST_F(LevelItemTest, ABurningBombTakenTakesItsFlameWithIt) {
@@ -264,7 +288,7 @@ TEST_F(LevelItemTest, ItemsAreDrawnStretchedWithEdgesRoundedHalfToEven) {
     EXPECT_EQ(Pixel(88, 60), colour);
     EXPECT_EQ(Pixel(147, 60), colour);
     EXPECT_EQ(Pixel(148, 60), 0);
-    EXPECT_EQ(Pixel(100, 37), 0);          // top Round(38.5) = 38
+    EXPECT_EQ(Pixel(100, 37), 0); // top Round(38.5) = 38
     EXPECT_EQ(Pixel(100, 38), colour);
 }
 

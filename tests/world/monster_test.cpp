@@ -1,3 +1,4 @@
+// Tests of the monsters: kinds, entry, bounces, random speeds, walking, walls, guns, explosions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,8 +126,9 @@ TEST_F(MonsterTest, TouchingAnEdgeIsNotInside) {
         bool Inside;
     };
     // Monster2 is 44 x 42.
-    const TCase cases[] = {{0, 100, false}, {0.01, 100, true}, {756, 100, false}, {755.99, 100, true},
-                           {100, 0, false}, {100, 543, false}, {100, 542.9, true}};
+    const TCase cases[] = {{0, 100, false},     {0.01, 100, true}, {756, 100, false},
+                           {755.99, 100, true}, {100, 0, false},   {100, 543, false},
+                           {100, 542.9, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.X + c.Y);
         TMonster* m = Add(2, c.X, c.Y);
@@ -139,15 +141,15 @@ TEST_F(MonsterTest, TouchingAnEdgeIsNotInside) {
 TEST_F(MonsterTest, ASideBounceComesBeforeTopAndBottomAndARandomChangeOnlyWithoutABounce) {
     struct TCase {
         double X, Y, StartVX;
-        double VX, VY;   // after the step
+        double VX, VY; // after the step
         bool Draws;
     };
     // Kind 2 (44 x 42) moving 0.6 a step on each axis, already entered.
     const TCase cases[] = {
-        {756, 543, 20, -20, 20, false},   // past the right edge and the bottom: only the side
-        {400, 543, 20, 20, -20, false},   // past the bottom only
-        {0.5, 300, -20, 20, 20, false},   // X -0.1 after the move
-        {0.7, 300, -20, -20, 20, true},   // X 0.1: nothing met, the random draw
+        {756, 543, 20, -20, 20, false}, // past the right edge and the bottom: only the side
+        {400, 543, 20, 20, -20, false}, // past the bottom only
+        {0.5, 300, -20, 20, 20, false}, // X -0.1 after the move
+        {0.7, 300, -20, -20, 20, true}, // X 0.1: nothing met, the random draw
         {400, 300, 20, 20, 20, true},
     };
     for (const TCase& c : cases) {
@@ -172,8 +174,8 @@ TEST_F(MonsterTest, ASideBounceComesBeforeTopAndBottomAndARandomChangeOnlyWithou
 TEST_F(MonsterTest, RandomSpeedChangesOfTheBouncersStayInTheirRanges) {
     struct TCase {
         int32_t Kind;
-        int Low1, High1, Low2, High2;   // r = 1 or 3, then r = 2 or 4
-        int MinChanges, MaxChanges;     // in 100000 steps
+        int Low1, High1, Low2, High2; // r = 1 or 3, then r = 2 or 4
+        int MinChanges, MaxChanges;   // in 100000 steps
     };
     const TCase cases[] = {{2, 50, 99, -50, -1, 3600, 4400}, {6, 50, 79, -50, -21, 1700, 2300}};
     // A field too large to meet, so that only the random changes act.
@@ -182,7 +184,7 @@ TEST_F(MonsterTest, RandomSpeedChangesOfTheBouncersStayInTheirRanges) {
         SCOPED_TRACE(c.Kind);
         TMonster* m = Add(c.Kind, 0, 0);
         m->Entered = true;
-        m->GunCount = 0;   // its spit would only fill the bullet pool
+        m->GunCount = 0; // its spit would only fill the bullet pool
         std::set<int> seen;
         int changes = 0;
         for (int i = 0; i < 100000; ++i) {
@@ -192,20 +194,22 @@ TEST_F(MonsterTest, RandomSpeedChangesOfTheBouncersStayInTheirRanges) {
                 ++changes;
                 const double v = m->VX != vx ? m->VX : m->VY;
                 EXPECT_EQ(v, std::floor(v));
-                const bool inFirst = v >= c.Low1 && v <= c.High1, inSecond = v >= c.Low2 && v <= c.High2;
+                const bool inFirst = v >= c.Low1 && v <= c.High1,
+                           inSecond = v >= c.Low2 && v <= c.High2;
                 EXPECT_TRUE(inFirst || inSecond) << v;
                 seen.insert(static_cast<int>(v));
             }
         }
         EXPECT_GE(changes, c.MinChanges);
         EXPECT_LE(changes, c.MaxChanges);
-        for (int bound : {c.Low1, c.High1, c.Low2, c.High2}) EXPECT_EQ(seen.count(bound), 1u) << bound;
+        for (int bound : {c.Low1, c.High1, c.Low2, c.High2})
+            EXPECT_EQ(seen.count(bound), 1u) << bound;
         RemoveMonster(m->Slot);
     }
 }
 
 TEST_F(MonsterTest, AWalkerTurnsAtItsPlatformsEnds) {
-    shell::SpeedDivisor = 40;   // whole steps: 10 pixels a second is 0.25 a step
+    shell::SpeedDivisor = 40; // whole steps: 10 pixels a second is 0.25 a step
     AddPlatform("Platform1", 1, 100, 400, 0, 800, 0);
     TMonster* m = Add(1, 0, 0);
     m->PlaceOnPlatform(1, 10, 10);
@@ -246,9 +250,9 @@ TEST_F(MonsterTest, AWalkerRidesItsPatrollingPlatform) {
 
 TEST_F(MonsterTest, AWalkerMeetingAWallIsSetOnePixelClearAndTurnsWithItsPicture) {
     shell::SpeedDivisor = 40;
-    AddWall("Wall", 200, 330);   // 80 x 94, its left face at 200
+    AddWall("Wall", 200, 330); // 80 x 94, its left face at 200
     // Off any platform it does not walk, so only the wall moves it.
-    TMonster* m = Add(1, 200 - 48 + 0.2, 356);   // its right edge 0.2 into the wall, within 0.25
+    TMonster* m = Add(1, 200 - 48 + 0.2, 356); // its right edge 0.2 into the wall, within 0.25
     m->WalkSpeed = 10;
     Step();
     EXPECT_DOUBLE_EQ(m->WalkSpeed, -10);
@@ -268,18 +272,18 @@ TEST_F(MonsterTest, TheWalkingSpeedWidensTheVerticalToleranceToo) {
     AddWall("Wall", 300, 300);
     struct TCase {
         double WalkSpeed;
-        double VY;   // after the step
+        double VY; // after the step
     };
     // The monster's bottom 0.2 below the wall's top; VY 5 alone allows 0.125, with 10 more 0.375.
     const TCase cases[] = {{0, 5}, {10, -5}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.WalkSpeed);
-        TMonster* m = Add(1, 310, 300 - 44 + 0.2);   // not on a platform: it does not walk
+        TMonster* m = Add(1, 310, 300 - 44 + 0.2); // not on a platform: it does not walk
         m->WalkSpeed = c.WalkSpeed;
         m->VY = 5;
         Step();
         EXPECT_DOUBLE_EQ(m->VY, c.VY);
-        EXPECT_DOUBLE_EQ(m->X, 310);   // a top contact does not move it
+        EXPECT_DOUBLE_EQ(m->X, 310); // a top contact does not move it
         RemoveMonster(m->Slot);
     }
 }
@@ -290,14 +294,14 @@ TEST_F(MonsterTest, MuzzlesOfTheShootingKinds) {
         double WalkSpeed;
         int32_t Gun;
         uint8_t Bullet;
-        double X, Y;   // for a monster at (300, 200)
+        double X, Y; // for a monster at (300, 200)
         bool Still;
     };
     const TCase cases[] = {
-        {4, 10, 1, 1, 300 + 25 + 20, 208, false},   // Monster4 is 50 wide
+        {4, 10, 1, 1, 300 + 25 + 20, 208, false}, // Monster4 is 50 wide
         {4, -10, 1, 1, 300 + 25 - 20, 208, false},
         {6, 0, 1, 2, 313, 207, false},
-        {6, -10, 2, 3, 313, 207, false},            // the fixed muzzle is not mirrored
+        {6, -10, 2, 3, 313, 207, false}, // the fixed muzzle is not mirrored
         {7, 0, 1, 4, 320, 240, true},
         {7, 0, 2, 5, 320, 240, true},
     };
@@ -335,7 +339,7 @@ TEST_F(MonsterTest, MuzzlesOfTheShootingKinds) {
 }
 
 TEST_F(MonsterTest, AGunTriesOncePerIntervalAndFiresOneTryInThree) {
-    TMonster* m = Add(4, 300, 100);   // not on a platform: it stands still
+    TMonster* m = Add(4, 300, 100); // not on a platform: it stands still
     int fired = 0, tries = 0;
     TBullet* seen[BulletSlots + 1] = {};
     for (int step = 1; step <= 35 * 300; ++step) {
@@ -344,7 +348,7 @@ TEST_F(MonsterTest, AGunTriesOncePerIntervalAndFiresOneTryInThree) {
         const bool tried = before <= 0;
         if (tried) {
             ++tries;
-            EXPECT_EQ(step % 35, 0) << step;   // 1000 ms counts down to -20 in 34 steps
+            EXPECT_EQ(step % 35, 0) << step; // 1000 ms counts down to -20 in 34 steps
             EXPECT_EQ(m->GunTimer[1], 1000);
         } else {
             EXPECT_EQ(m->GunTimer[1], before - 30);
@@ -379,9 +383,9 @@ TEST_F(MonsterTest, AnExplodingMonstersGunTriesButNeverFires) {
 }
 
 TEST_F(MonsterTest, ABomberRemovedInItsMoveStillDropsABombInThatTick) {
-    shell::SpeedDivisor = 40;   // 50 pixels a second is 1.25 a step
+    shell::SpeedDivisor = 40; // 50 pixels a second is 1.25 a step
     const uint32_t seed = SeedThatFires();
-    TMonster* m = Add(7, -200, 111);   // Monster7 is 100 wide: gone at X + 100 <= -101
+    TMonster* m = Add(7, -200, 111); // Monster7 is 100 wide: gone at X + 100 <= -101
     m->GunTimer[1] = 0;
     shell::Randomize(seed);
     Step();
@@ -404,7 +408,9 @@ TEST_F(MonsterTest, TheFlyersLeaveOnlyAWidthAndAPixelBeyondTheField) {
         bool Gone;
     };
     // Monster3 (64 wide) moves 5 a step to the right, Monster7 (100 wide) 1.25 to the left.
-    const TCase cases[] = {{3, 800 + 65 - 5, true}, {3, 800 + 65 - 5.01, false}, {7, -201 + 1.25, true},
+    const TCase cases[] = {{3, 800 + 65 - 5, true},
+                           {3, 800 + 65 - 5.01, false},
+                           {7, -201 + 1.25, true},
                            {7, -201 + 1.26, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.X);
@@ -431,7 +437,7 @@ TEST_F(MonsterTest, TheChaserClosesInByAQuarterOfItsDistanceASecond) {
 }
 
 TEST_F(MonsterTest, TheExplosionSitsByTheMonstersSizeAndEndsTheMonsterTheTickAfter) {
-    TMonster* m = Add(7, 300.5, 100.7);   // 100 x 48: a = 28, b = (48 - 57) div 2 = -4
+    TMonster* m = Add(7, 300.5, 100.7); // 100 x 48: a = 28, b = (48 - 57) div 2 = -4
     m->Explode();
     EXPECT_EQ(m->State, msExploding);
     EXPECT_EQ(CountSounds("Monster_Explosion"), 1);

@@ -34,7 +34,8 @@ void PlayerTest::SetUp() {
     mkdir("Data/Save", 0755);
     for (const char* f : ResFiles) Copy(BuiltRes + f, std::string("Data/Res/") + f);
     int id = 0;
-    for (const platform::TSoundRecord& s : platform::ReadSoundList(BuiltRes + "Sounds.dxw")) soundIds_[s.Name] = id++;
+    for (const platform::TSoundRecord& s : platform::ReadSoundList(BuiltRes + "Sounds.dxw"))
+        soundIds_[s.Name] = id++;
     StartUp();
     // Nothing of the main menu stays on the field.
     shell::ForgetSprites();

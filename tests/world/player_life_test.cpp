@@ -253,7 +253,8 @@ TEST_F(PlayerTouchTest, LivingMonstersKillWithoutTheShield) {
         if (c.Bonus != bkNone) P().GiveBonus(c.Bonus);
         MonsterOnPlayer(2, c.MonsterState);
         P().CheckCollisions();
-        EXPECT_EQ(P().State == psDying, c.Dies) << int(c.PlayerState) << int(c.MonsterState) << int(c.Bonus);
+        EXPECT_EQ(P().State == psDying, c.Dies)
+            << int(c.PlayerState) << int(c.MonsterState) << int(c.Bonus);
         EXPECT_EQ(Lives, c.Dies ? 2 : 3);
         ClearLevelObjects();
         P().ClearBonus();

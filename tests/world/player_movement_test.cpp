@@ -1,7 +1,10 @@
 // The player's movement and controls, tick by tick with the game's timing: a tick is 30 ms and
 // SpeedDivisor 1000/30, so a speed of v moves v * 0.03 pixels a tick and gravity adds 12 to the
 // speed every tick.
+#include <algorithm>
 #include <vector>
+
+#include "platform/surface.h"
 
 #include "shell/input_flags.h"
 #include "world/bullet.h"
@@ -226,6 +229,19 @@ TEST_F(PlayerTest, EngineHoldsTheRiseAtMinus150AndNeverJumps) {
     EXPECT_FALSE(P().EngineFlame->Visible);
 }
 
+TEST_F(PlayerTest, EngineLiftsOffAPlatform) {
+    AddPlatform("Platform1", pkStill, 300, 417, 0, 800, 0);
+    StandAt(330);
+    P().Y = 417 - 68;
+    P().PlatformIndex = 1;
+    P().GiveBonus(bkEngine);
+    Hold(isUp);
+    Step();
+    EXPECT_EQ(P().PlatformIndex, 0);
+    EXPECT_TRUE(P().InAir);
+    EXPECT_NEAR(P().Y, 417 - 68 - 4.5, Eps);
+}
+
 TEST_F(PlayerTest, CeilingStopsTheTopAtZero) {
     StandAt(300);
     P().GiveBonus(bkEngine);
@@ -245,7 +261,8 @@ TEST_F(PlayerTest, WalkingKeys) {
         double WalkVX;
         int Facing;
     };
-    const TCase cases[] = {{true, false, -150, -1}, {false, true, 150, 1}, {true, true, 150, 1}, {false, false, 0, 1}};
+    const TCase cases[] = {
+        {true, false, -150, -1}, {false, true, 150, 1}, {true, true, 150, 1}, {false, false, 0, 1}};
     StandAt(300);
     for (const TCase& c : cases) {
         Hold(isLeft, c.Left);
@@ -370,6 +387,58 @@ TEST_F(PlayerTest, PlatformCarriesOnlyAFallingPlayer) {
     }
 }
 
+TEST_F(PlayerTest, LandingOnAPatrollingPlatformTakesItsSpeed) {
+    AddPlatform("Platform2", pkPatrolling, 300, 400, 0, 800, 60);
+    P().State = psNormal;
+    P().X = 350;
+    P().Y = 400 - 68 - 2;
+    P().VY = 200;
+    P().InAir = true;
+    Step();
+    EXPECT_EQ(P().PlatformIndex, 1);
+    EXPECT_EQ(P().Y, 400 - 68);
+    EXPECT_NEAR(P().VX, 60, Eps);
+    const double x = P().X;
+    Step();
+    EXPECT_NEAR(P().X - x, 1.8, Eps);
+}
+
+TEST_F(PlayerTest, DrawsItsPatternStretchedIntoTheRoundedRectangle) {
+    platform::TSurface& s = form->MDXDraw.Surface();
+    const uint16_t blank = 0x0821;
+    struct TBox {
+        int Left, Top, Right, Bottom;   // of the drawn pixels, inclusive
+    };
+    auto drawn = [&] {
+        TBox b{s.Width(), s.Height(), -1, -1};
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                if (s.Pixel(x, y) != blank) {
+                    b.Left = std::min(b.Left, x), b.Right = std::max(b.Right, x);
+                    b.Top = std::min(b.Top, y), b.Bottom = std::max(b.Bottom, y);
+                }
+        return b;
+    };
+    s.Fill(blank);
+    P().Image->Draw(s, 0, 0, 2);
+    const TBox full = drawn();
+    s.Fill(blank);
+    P().X = 101.5;   // 102 .. 174 with halves to even
+    P().Y = 200.5;   // 200 .. 268
+    P().Frame = 2.7;
+    P().Render();
+    const TBox b = drawn();
+    ASSERT_GE(b.Right, 0);
+    EXPECT_GE(b.Left, 102);
+    EXPECT_LT(b.Right, 174);
+    EXPECT_GE(b.Top, 200);
+    EXPECT_LT(b.Bottom, 268);
+    // Pattern 2 at 0.8 of its size.
+    EXPECT_NEAR(b.Right - b.Left + 1, 0.8 * (full.Right - full.Left + 1), 1.5);
+    EXPECT_NEAR(b.Bottom - b.Top + 1, 0.8 * (full.Bottom - full.Top + 1), 1.5);
+    EXPECT_NEAR(b.Left - 102, 0.8 * full.Left, 1.5);
+}
+
 TEST_F(PlayerTest, WallsStopThePlayerFromEveryFace) {
     AddWall("Wall", 400, 461);    // 80 x 94: 400..480, 461..555
     AddWall("Wall", 400, 235);    // 235..329
@@ -455,7 +524,8 @@ TEST_F(PlayerTest, WaterSinksOneTickLateAndOnlyWellInsideTheTile) {
         double X;
         bool Sinks;
     };
-    for (const TCase& c : {TCase{192, false}, TCase{192.5, true}, TCase{235.5, true}, TCase{236, false}}) {
+    const TCase cases[] = {{192, false}, {192.5, true}, {235.5, true}, {236, false}};
+    for (const TCase& c : cases) {
         Lives = 3;
         StandAt(c.X);
         const int water = Sounds("Water");
@@ -529,6 +599,18 @@ TEST_F(PlayerTest, ShotFacingRightFliesRightFromTheGun) {
     EXPECT_EQ(P().GunFlame->Image->Name(), "ShootFireRight");
     EXPECT_NEAR(P().GunFlame->X, P().X + P().Width, Eps);
     EXPECT_EQ(P().Image->Name(), "PlayerRightGun");
+}
+
+TEST_F(PlayerTest, ShotWithEveryBulletSlotTakenStillSoundsAndFlashes) {
+    StandAt(300);
+    P().GiveBonus(bkGun);
+    for (int i = 1; i <= BulletSlots; ++i) BulletUsed[i] = true;
+    const int bullets = form->MDXSpriteEngine.Count();
+    P().Shoot();
+    EXPECT_EQ(form->MDXSpriteEngine.Count(), bullets);
+    EXPECT_EQ(Sounds("Shot"), 1);
+    EXPECT_TRUE(P().GunFlame->Visible);
+    EXPECT_EQ(P().GunFlame->Frame, 0);
 }
 
 TEST_F(PlayerTest, FireWhileAppearingOrFrozenFiresNothing) {

@@ -1,3 +1,4 @@
+// The world tests' fixture: an empty field on the headless machine, stepped by the test.
 #pragma once
 #include <gtest/gtest.h>
 
