@@ -18,7 +18,9 @@ char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - '
 
 } // namespace
 
-std::string DeleteLastChar(const std::string& s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
+std::string DeleteLastChar(const std::string& s) {
+    return s.empty() ? s : s.substr(0, s.size() - 1);
+}
 
 void NameEntryKeyPress(char key) {
     if (world::GameDialog != world::gdNameEntry || !TextCursor || !TextCursor->Active) return;
@@ -35,7 +37,8 @@ void NameEntryKeyPress(char key) {
         return;
     }
     const char upper = UpperCase(key);
-    if ((LastCharX < NameRightMargin - TextCursor->Width || name.empty()) && upper >= 'A' && upper <= 'Z') {
+    if ((LastCharX < NameRightMargin - TextCursor->Width || name.empty()) && upper >= 'A' &&
+        upper <= 'Z') {
         name += upper;
     } else if (key == Space) {
         name += Space;

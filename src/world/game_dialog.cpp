@@ -22,10 +22,10 @@ bool& SendRequested = GameDialogState.SendRequested;
 namespace {
 
 struct TDialogSpec {
-    const char* Sound;    // nullptr: silent
+    const char* Sound; // nullptr: silent
     const char* Window;
     double X, Y;
-    int32_t Timer;        // 0: no timer
+    int32_t Timer; // 0: no timer
 };
 
 constexpr TDialogSpec Dialogs[8] = {

@@ -10,10 +10,10 @@ struct TGameDialogState {
     // The dialog open over the playfield: 0 none, 1 level intro, 2 pause, 3 finish query,
     // 4 level completed, 5 game over, 6 name entry, 7 send query.
     uint8_t GameDialog = 0;
-    bool GameRunning = false;                 // no dialog open: the game's objects move
+    bool GameRunning = false; // no dialog open: the game's objects move
     shell::TCaption* GameDialogWindow = nullptr;
-    int32_t GameDialogTimer = 0;              // ms left of the timed dialogs
-    bool SendRequested = false;               // Y in the send query: this tick's frame sends
+    int32_t GameDialogTimer = 0; // ms left of the timed dialogs
+    bool SendRequested = false;  // Y in the send query: this tick's frame sends
 };
 
 extern TGameDialogState GameDialogState;
@@ -25,7 +25,14 @@ extern int32_t& GameDialogTimer;
 extern bool& SendRequested;
 
 enum TGameDialogKind : uint8_t {
-    gdNone = 0, gdLevelIntro, gdPause, gdFinishQuery, gdLevelCompleted, gdGameOver, gdNameEntry, gdSendQuery
+    gdNone = 0,
+    gdLevelIntro,
+    gdPause,
+    gdFinishQuery,
+    gdLevelCompleted,
+    gdGameOver,
+    gdNameEntry,
+    gdSendQuery
 };
 
 void ShowGameDialog(uint8_t kind);

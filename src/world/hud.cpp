@@ -50,7 +50,8 @@ void DrawDialogCaption() {
 
 int32_t CoveredEnergyColumns(int32_t energy, int32_t blinkTimer) {
     if ((blinkTimer / 100) % 2 == 0 && energy <= LowEnergy) return BarColumns;
-    return BarColumns - static_cast<int32_t>(std::floor(energy / static_cast<double>(FullEnergy) * BarColumns));
+    return BarColumns -
+           static_cast<int32_t>(std::floor(energy / static_cast<double>(FullEnergy) * BarColumns));
 }
 
 void DrawHud() {

@@ -101,13 +101,14 @@ struct TRowLayout {
 };
 
 const TRowLayout RowLayouts[] = {
-    {1, &Row1Layouts[0][0], CodeWall},  {2, &Row2Layouts[0][0], CodeStill},
-    {3, &Row3Layouts[0][0], CodeWall},  {4, &Row4Layouts[0][0], CodePatrol},
-    {5, &Row5Layouts[0][0], CodeWall},  {7, &Row7Layouts[0][0], CodeCloud},
+    {1, &Row1Layouts[0][0], CodeWall}, {2, &Row2Layouts[0][0], CodeStill},
+    {3, &Row3Layouts[0][0], CodeWall}, {4, &Row4Layouts[0][0], CodePatrol},
+    {5, &Row5Layouts[0][0], CodeWall}, {7, &Row7Layouts[0][0], CodeCloud},
 };
 
 // The bonus kind drawn by R(21); draws past the table make none.
-constexpr uint8_t BonusDraws[] = {ikMoney10, ikMoney20, ikMoney50, ikGun, ikEngine, ikEnergo, ikMegaBomb, ikLife};
+constexpr uint8_t BonusDraws[] = {ikMoney10, ikMoney20, ikMoney50,  ikGun,
+                                  ikEngine,  ikEnergo,  ikMegaBomb, ikLife};
 constexpr int32_t BonusDrawRange = 21;
 
 struct TEntryPoint {
@@ -204,7 +205,8 @@ void ClearLevelGrid() {
 }
 
 void FillLevelGrid() {
-    for (int i = 1; i <= GroundTileCount; ++i) GroundKinds[i] = static_cast<uint8_t>(shell::Random(2));
+    for (int i = 1; i <= GroundTileCount; ++i)
+        GroundKinds[i] = static_cast<uint8_t>(shell::Random(2));
     for (const TRowLayout& l : RowLayouts) {
         const int32_t variant = shell::Random(RowVariants[l.Row]) + 1;
         const int32_t cells = RowCells[l.Row];
@@ -215,7 +217,8 @@ void FillLevelGrid() {
 }
 
 void BuildLevel() {
-    for (int i = 1; i <= GroundTileCount; ++i) GroundTiles[i]->SetImage(GroundKinds[i] == gkWater ? "Water" : "Green");
+    for (int i = 1; i <= GroundTileCount; ++i)
+        GroundTiles[i]->SetImage(GroundKinds[i] == gkWater ? "Water" : "Green");
 
     for (int r = 0; r < RowCount; ++r) {
         const int32_t w = 800 / RowCells[r];
@@ -224,7 +227,10 @@ void BuildLevel() {
             switch (LevelGrid[r][c]) {
             case CodeWall: AddWall("Wall", x, FloorY[r]); break;
             case CodeStill: AddPlatform("Platform1", pkStill, x, FloorY[r], 0, 0, 0); break;
-            case CodePatrol: AddPlatform("Platform2", pkPatrolling, x, FloorY[r], x - w, x + w, shell::Random(100) - 100); break;
+            case CodePatrol:
+                AddPlatform("Platform2", pkPatrolling, x, FloorY[r], x - w, x + w,
+                            shell::Random(100) - 100);
+                break;
             case CodeCloud: AddCloud("Cloud", x, FloorY[8], shell::Random(50) - 25); break;
             default: break;
             }
@@ -303,7 +309,9 @@ void SpawnTick() {
     }
     if (CountDown(ItemTimer, ItemInterval)) {
         const int32_t draw = shell::Random(BonusDrawRange);
-        const uint8_t kind = draw < static_cast<int32_t>(sizeof BonusDraws) ? BonusDraws[draw] : static_cast<uint8_t>(ikNone);
+        const uint8_t kind = draw < static_cast<int32_t>(sizeof BonusDraws)
+                                 ? BonusDraws[draw]
+                                 : static_cast<uint8_t>(ikNone);
         int32_t x = 0, y = 0;
         if (FindSpot(kind, 0, 0, x, y)) AddLevelItem(kind, x, y);
     }

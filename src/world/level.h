@@ -4,7 +4,7 @@
 
 namespace world {
 
-constexpr int RowCount = 9;       // rows 0 (bottom) to 8 (top)
+constexpr int RowCount = 9; // rows 0 (bottom) to 8 (top)
 constexpr int MaxRowCells = 10;
 constexpr int GroundTileCount = 8;
 constexpr int MonsterKinds = 7;
@@ -14,7 +14,7 @@ enum TGroundKind : uint8_t { gkWater = 0, gkGrass = 1 };
 struct TLevelState {
     int32_t FloorY[RowCount] = {};
     int32_t LevelGrid[RowCount][MaxRowCells] = {};
-    uint8_t GroundKinds[GroundTileCount + 1] = {};     // 1-based
+    uint8_t GroundKinds[GroundTileCount + 1] = {}; // 1-based
     // Difficulty, in ms.
     int32_t CloudInterval = 0;
     int32_t PlatformInterval = 0;
@@ -22,7 +22,7 @@ struct TLevelState {
     int32_t ItemInterval = 0;
     int32_t FuseInterval = 0;
     int32_t BonusLifetime = 0;
-    bool MonsterKindEnabled[MonsterKinds + 1] = {};   // 1-based
+    bool MonsterKindEnabled[MonsterKinds + 1] = {}; // 1-based
     // Countdowns, in ms.
     int32_t CloudTimer = 0;
     int32_t PlatformTimer = 0;

@@ -28,18 +28,21 @@ void Copy(const std::string& from, const std::string& to) {
 }
 
 template <class T, size_t N>
-void CheckPool(std::ostringstream& out, const char* name, T* const (&objects)[N], const bool (&used)[N]) {
+void CheckPool(std::ostringstream& out, const char* name, T* const (&objects)[N],
+               const bool (&used)[N]) {
     for (size_t i = 1; i < N; ++i) {
         if (!used[i]) continue;
         const T* o = objects[i];
-        if (!o || o->Deaded() || o->Slot != static_cast<int32_t>(i)) out << name << " slot " << i << " used without its object; ";
+        if (!o || o->Deaded() || o->Slot != static_cast<int32_t>(i))
+            out << name << " slot " << i << " used without its object; ";
     }
     // Every live object of the kind sits in a used slot of its own.
     const platform::TSpriteEngine& e = shell::MForm->MDXSpriteEngine;
     for (int k = 0; k < e.Count(); ++k) {
         const T* o = dynamic_cast<const T*>(e.Item(k));
         if (!o || o->Deaded()) continue;
-        if (o->Slot < 1 || o->Slot >= static_cast<int32_t>(N) || !used[o->Slot] || objects[o->Slot] != o)
+        if (o->Slot < 1 || o->Slot >= static_cast<int32_t>(N) || !used[o->Slot] ||
+            objects[o->Slot] != o)
             out << name << " live object outside its slot " << o->Slot << "; ";
     }
 }
@@ -51,7 +54,8 @@ void BuiltGameTest::StartWithBuiltData(uint32_t seed) {
     mkdir("Data/Res", 0755);
     mkdir("Data/Save", 0755);
     const std::string built = std::string(PYREWICK_BUILD_DIR) + "/Data/Res/";
-    for (const char* f : {"Images1.dxg", "Images2.dxg", "Sounds.dxw"}) Copy(built + f, std::string("Data/Res/") + f);
+    for (const char* f : {"Images1.dxg", "Images2.dxg", "Sounds.dxw"})
+        Copy(built + f, std::string("Data/Res/") + f);
     mkdir("Data/Music", 0755);
     for (const char* f : {"Game.xm", "Menu.xm"})
         Copy(std::string(PYREWICK_BUILD_DIR) + "/Data/Music/" + f, std::string("Data/Music/") + f);
@@ -62,7 +66,9 @@ void BuiltGameTest::StartWithBuiltData(uint32_t seed) {
 }
 
 void BuiltGameTest::Hold(int state) { machine.Input.Keys.insert(platform::TDXInput::KeyOf(state)); }
-void BuiltGameTest::Release(int state) { machine.Input.Keys.erase(platform::TDXInput::KeyOf(state)); }
+void BuiltGameTest::Release(int state) {
+    machine.Input.Keys.erase(platform::TDXInput::KeyOf(state));
+}
 
 void BuiltGameTest::PickNewGame() {
     shell::MenuSelected = shell::miNewGame;

@@ -23,7 +23,8 @@ protected:
     uint64_t FrameHash();
     int Presents() const { return machine.Display.Presents; }
     // Ticks until the test holds, at most limit ticks; the number of ticks run.
-    template <class F> int TickUntil(F done, int limit) {
+    template <class F>
+    int TickUntil(F done, int limit) {
         int n = 0;
         while (!done() && n < limit) {
             Tick();

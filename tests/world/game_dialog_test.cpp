@@ -6,10 +6,10 @@
 #include "shell/captions.h"
 #include "shell/input_flags.h"
 #include "shell/screens.h"
+#include "world/built_game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 #include "world/player.h"
-#include "world/built_game.h"
 
 namespace {
 
@@ -52,10 +52,12 @@ TEST_F(Dialogs, KeysADialogDoesNotReadChangeNothing) {
         int Key;
     };
     const TCase cases[] = {
-        {gdFinishQuery, shell::isPause}, {gdSendQuery, shell::isPause},      {gdPause, shell::isEscape},
-        {gdLevelIntro, shell::isPause},  {gdLevelIntro, shell::isEscape},    {gdLevelCompleted, shell::isPause},
-        {gdLevelCompleted, shell::isEscape}, {gdGameOver, shell::isPause},   {gdGameOver, shell::isEscape},
-        {gdNameEntry, shell::isEscape},  {gdNameEntry, shell::isPause},      {gdPause, shell::isYes},
+        {gdFinishQuery, shell::isPause},     {gdSendQuery, shell::isPause},
+        {gdPause, shell::isEscape},          {gdLevelIntro, shell::isPause},
+        {gdLevelIntro, shell::isEscape},     {gdLevelCompleted, shell::isPause},
+        {gdLevelCompleted, shell::isEscape}, {gdGameOver, shell::isPause},
+        {gdGameOver, shell::isEscape},       {gdNameEntry, shell::isEscape},
+        {gdNameEntry, shell::isPause},       {gdPause, shell::isYes},
     };
     for (const TCase& c : cases) {
         ShowGameDialog(c.Dialog);
@@ -96,7 +98,7 @@ TEST_F(Dialogs, PAndEscInOneTickOpenTheFinishQuery) {
 
 TEST_F(Dialogs, ABlinkingPlayerIsShownWhileTheDialogIsOpen) {
     IntoPlay();
-    Player->Respawn();   // appearing again: he blinks
+    Player->Respawn(); // appearing again: he blinks
     TickUntil([] { return !Player->Visible; }, 20);
     ASSERT_FALSE(Player->Visible);
     Press({shell::isPause});
@@ -174,7 +176,7 @@ TEST_F(Dialogs, GameOverLeadsToTheNameEntryOnlyWithANewHighScore) {
 
 TEST_F(Dialogs, AScoreEntersTheDefaultTableAbove100) {
     records::ResetHighScores();
-    records::HighScores[11] = {"SPARE", 5000};   // the spare entry is not looked at
+    records::HighScores[11] = {"SPARE", 5000}; // the spare entry is not looked at
     const std::pair<int32_t, bool> cases[] = {{101, true}, {100, false}, {0, false}, {1001, true}};
     for (const auto& c : cases) {
         GameScore = c.first;

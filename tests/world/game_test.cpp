@@ -17,6 +17,7 @@
 #include "shell/menu.h"
 #include "shell/reset.h"
 #include "shell/screens.h"
+#include "world/built_game.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
@@ -24,7 +25,6 @@
 #include "world/level_item.h"
 #include "world/player.h"
 #include "world/pools.h"
-#include "world/built_game.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class GameFlow : public BuiltGameTest {
 protected:
     void StartFromMenu(uint32_t seed = 12345) {
         StartWithBuiltData(seed);
-        Tick();   // the main menu's first frame
+        Tick(); // the main menu's first frame
         PickNewGame();
     }
     void Press(std::initializer_list<int> states) {
@@ -91,7 +91,7 @@ protected:
         EXPECT_EQ(GameDialog, gdLevelIntro);
         EXPECT_EQ(FuseInterval, 10000);
         EXPECT_EQ(PlayingSong(), shell::GameSongFile);
-        EXPECT_LT(machine.System.CursorCount, 0);   // the mouse cursor hidden
+        EXPECT_LT(machine.System.CursorCount, 0); // the mouse cursor hidden
         EXPECT_FALSE(SendRequested);
     }
 };
@@ -102,7 +102,7 @@ TEST_F(GameFlow, ALevelCompletedAPauseAndTheFinishQueryToTheTable) {
     ASSERT_EQ(GameDialog, gdLevelIntro);
     IntoPlay();
     EXPECT_EQ(Player->State, psAppearing);
-    EXPECT_EQ(CountMonsters(), 2);   // the two walkers
+    EXPECT_EQ(CountMonsters(), 2); // the two walkers
 
     Hold(shell::isRight);
     Ticks(40);
@@ -132,7 +132,7 @@ TEST_F(GameFlow, ALevelCompletedAPauseAndTheFinishQueryToTheTable) {
     Release(shell::isYes);
     EXPECT_EQ(shell::CurrentScreen, shell::scHighScores);
     EXPECT_EQ(PlayingSong(), shell::MenuSongFile);
-    EXPECT_GE(machine.System.CursorCount, 0);   // shown again
+    EXPECT_GE(machine.System.CursorCount, 0); // shown again
     Tick();
     EXPECT_EQ(shell::CurrentScreen, shell::scHighScores);
     // Only the table's sprites are left.
@@ -142,7 +142,7 @@ TEST_F(GameFlow, ALevelCompletedAPauseAndTheFinishQueryToTheTable) {
 TEST_F(GameFlow, AGameLostWithANewHighScoreIsEnteredAndSaved) {
     StartFromMenu();
     IntoPlay();
-    PlayerName = "OLD";   // the name typed in the previous game is offered again
+    PlayerName = "OLD"; // the name typed in the previous game is offered again
     GameScore = 1500;
     LoseAllLives();
     EXPECT_EQ(GameDialog, gdGameOver);
@@ -150,15 +150,15 @@ TEST_F(GameFlow, AGameLostWithANewHighScoreIsEnteredAndSaved) {
     TickUntil([] { return GameDialog != gdGameOver; }, 100);
     ASSERT_EQ(GameDialog, gdNameEntry);
     Tick();
-    EXPECT_GT(shell::TextCursor->X, 290);   // after "OLD"
+    EXPECT_GT(shell::TextCursor->X, 290); // after "OLD"
     Type(std::string(3, '\b'));
     EXPECT_EQ(PlayerName, "");
     Tick();
     EXPECT_EQ(shell::TextCursor->X, 290);
-    Type("ann p3!-\x1b");   // letters up-cased, the space kept, the rest ignored, P typed
+    Type("ann p3!-\x1b"); // letters up-cased, the space kept, the rest ignored, P typed
     EXPECT_EQ(PlayerName, "ANN P");
     EXPECT_EQ(GameDialog, gdNameEntry);
-    KeyDown(Return);          // the key-down of Enter only clicks in the game
+    KeyDown(Return); // the key-down of Enter only clicks in the game
     EXPECT_EQ(GameDialog, gdNameEntry);
     form->Application().KeyPress('\r');
     EXPECT_EQ(GameDialog, gdSendQuery);
@@ -170,7 +170,7 @@ TEST_F(GameFlow, AGameLostWithANewHighScoreIsEnteredAndSaved) {
     const int presents = Presents();
     Press({shell::isNo});
     EXPECT_EQ(shell::CurrentScreen, shell::scHighScores);
-    EXPECT_EQ(Presents(), presents + 1);   // only the table's frame after the end
+    EXPECT_EQ(Presents(), presents + 1); // only the table's frame after the end
 
     shell::MenuSelected = shell::hiBack;
     KeyDown(Return);
@@ -215,7 +215,7 @@ TEST_F(GameFlow, ALevelIsNotCompletedWhileTheJumpFlameShowsOrAfterTheLastLife) {
     IntoPlay();
     ClearHazards();
     for (int i = 0; i < 5; ++i) {
-        Player->JumpFlame->Visible = true;   // the flame of a jump just made
+        Player->JumpFlame->Visible = true; // the flame of a jump just made
         Tick();
     }
     EXPECT_EQ(GameDialog, gdNone);
@@ -240,7 +240,7 @@ TEST_F(GameFlow, ALevelEmptiedWhileThePlayerDiesCompletesOnceHeIsBack) {
     const int dying = TickUntil([] { return Player->State != psDying; }, 200);
     EXPECT_GT(dying, 60);
     EXPECT_EQ(Player->State, psAppearing);
-    EXPECT_EQ(GameDialog, gdNone);   // the tick that brought him back ran no play block
+    EXPECT_EQ(GameDialog, gdNone); // the tick that brought him back ran no play block
     Tick();
     EXPECT_EQ(GameDialog, gdLevelCompleted);
 }
@@ -315,8 +315,8 @@ TEST_F(Determinism, TheSameSeedAndKeysGiveTheSameFrames) {
 TEST_F(GameFlow, SoakWithRandomKeysKeepsThePoolsConsistent) {
     StartFromMenu(4242);
     std::mt19937 keys(99);
-    const int states[] = {shell::isUp, shell::isLeft, shell::isRight, shell::isFire, shell::isPause,
-                          shell::isEscape, shell::isYes, shell::isNo};
+    const int states[] = {shell::isUp,    shell::isLeft,   shell::isRight, shell::isFire,
+                          shell::isPause, shell::isEscape, shell::isYes,   shell::isNo};
     int games = 1, levels = 0, mostSprites = 0;
     int32_t lastLevel = 1;
     const auto start = std::chrono::steady_clock::now();
@@ -340,7 +340,8 @@ TEST_F(GameFlow, SoakWithRandomKeysKeepsThePoolsConsistent) {
             KeyUp(Control);
         }
         if (shell::CurrentScreen == shell::scGame) {
-            if (GameDialog == gdNameEntry) form->Application().KeyPress(r < 100 ? '\r' : static_cast<char>('a' + r % 26));
+            if (GameDialog == gdNameEntry)
+                form->Application().KeyPress(r < 100 ? '\r' : static_cast<char>('a' + r % 26));
             if (tick % 1500 == 0) ClearHazards();
             if (tick % 2500 == 1 && Player->State == psNormal) Player->Die();
         }
@@ -359,7 +360,8 @@ TEST_F(GameFlow, SoakWithRandomKeysKeepsThePoolsConsistent) {
         mostSprites = std::max(mostSprites, LiveSprites());
         ASSERT_LT(LiveSprites(), 250) << "tick " << tick;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(games, 5);
     EXPECT_GT(levels, 5);
     EXPECT_LT(seconds, 40);

@@ -5,11 +5,11 @@
 
 #include "shell/font_text.h"
 #include "shell/main_form.h"
+#include "world/built_game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 #include "world/hud.h"
 #include "world/player.h"
-#include "world/built_game.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Hud, CoveredColumnsShowTheEnergyLost) {
-    const int32_t covered[] = {54, 44, 33, 22, 11, 0};   // energy 0 to 5
+    const int32_t covered[] = {54, 44, 33, 22, 11, 0}; // energy 0 to 5
     for (int32_t e = 0; e <= 5; ++e) EXPECT_EQ(CoveredEnergyColumns(e, 370), covered[e]) << e;
 }
 
@@ -49,7 +49,8 @@ TEST_F(Hud, TheBarFlashesAtLowEnergyInA15TickPattern) {
         std::vector<int32_t> Covered;
     };
     const std::vector<int32_t> two = {54, 33, 33, 33, 54, 54, 54, 33, 33, 33, 33, 54, 54, 54, 54};
-    const TCase cases[] = {{2, two}, {3, std::vector<int32_t>(15, 22)}, {0, std::vector<int32_t>(15, 54)}};
+    const TCase cases[] = {
+        {2, two}, {3, std::vector<int32_t>(15, 22)}, {0, std::vector<int32_t>(15, 54)}};
     for (const TCase& c : cases) {
         Player->Energy = c.Energy;
         Player->EnergyBlinkTimer = 0;
@@ -76,7 +77,7 @@ TEST_F(Hud, TheBarIsCoveredFromItsRightEnd) {
     };
     for (const TCase& c : {TCase{5, 0}, TCase{0, 54}, TCase{3, 22}}) {
         Player->Energy = c.Energy;
-        Player->EnergyBlinkTimer = 380;   // the bar shows its value
+        Player->EnergyBlinkTimer = 380; // the bar shows its value
         DrawAlone();
         for (int x = 590; x <= 660; ++x) {
             const bool coveredColumn = x <= 654 && x > 654 - c.Covered;
@@ -90,9 +91,10 @@ TEST_F(Hud, NumbersAreRightAlignedUpToSixDigits) {
     const int y0 = 31, y1 = 31 + 12;
     struct TCase {
         int32_t Score;
-        int Shift;   // left of the one-digit place
+        int Shift; // left of the one-digit place
     };
-    const TCase cases[] = {{1, 0}, {10, 6}, {10000, 24}, {100000, 30}, {1000000, 30}, {10000000, 30}};
+    const TCase cases[] = {{1, 0},       {10, 6},       {10000, 24},
+                           {100000, 30}, {1000000, 30}, {10000000, 30}};
     GameScore = 1;
     DrawAlone();
     const int oneDigit = LeftmostDrawn(100, 240, y0, y1);
@@ -115,10 +117,10 @@ TEST_F(Hud, BonusSecondsShowTwentyWhenTakenAndNineteenAfter) {
         DrawAlone();
         return std::make_pair(shell::LastCharX, shell::LastCharIndex);
     };
-    EXPECT_EQ(hud(), penAfter("0", 737));   // without a bonus
+    EXPECT_EQ(hud(), penAfter("0", 737)); // without a bonus
     Player->GiveBonus(bkGun);
     EXPECT_EQ(hud(), penAfter("20", 731));
-    Tick();   // the bonus countdown runs before the frame
+    Tick(); // the bonus countdown runs before the frame
     EXPECT_EQ(Player->BonusTime, 19970);
     EXPECT_EQ(hud(), penAfter("19", 731));
 }

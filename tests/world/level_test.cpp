@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/random.h"
+#include "world/built_game.h"
 #include "world/cloud.h"
 #include "world/game_state.h"
 #include "world/level.h"
@@ -15,7 +16,6 @@
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"
-#include "world/built_game.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ protected:
     }
     // Keeps every countdown but the one under test from acting.
     void OnlyCountdown(int32_t& timer) {
-        for (int32_t* t : {&CloudTimer, &PlatformTimer, &MonsterTimer, &FuseTimer, &ItemTimer}) *t = 1000000;
+        for (int32_t* t : {&CloudTimer, &PlatformTimer, &MonsterTimer, &FuseTimer, &ItemTimer})
+            *t = 1000000;
         timer = 0;
     }
     int CountItems(uint8_t kind) {
@@ -41,7 +42,9 @@ protected:
             if (LevelItemUsed[i] && LevelItems[i]->Kind == kind) ++n;
         return n;
     }
-    int CountUsed(const bool* used, int slots) { return static_cast<int>(std::count(used + 1, used + slots + 1, true)); }
+    int CountUsed(const bool* used, int slots) {
+        return static_cast<int>(std::count(used + 1, used + slots + 1, true));
+    }
 };
 
 TEST_F(Level, FloorYFromTheRowHeights) {
@@ -56,9 +59,11 @@ TEST_F(Level, FuseIntervalShrinksByATwelfthInExtendedPrecision) {
         fuse = NextFuseInterval(fuse);
         seen.push_back({level, fuse});
     }
-    const std::pair<int, int32_t> expected[] = {{2, 8333}, {3, 6944}, {4, 5787}, {5, 4822}, {10, 1937},
-                                                {20, 312}, {45, 3},   {46, 2},    {50, 2}};
-    for (const auto& e : expected) EXPECT_EQ(seen[e.first - 2].second, e.second) << "level " << e.first;
+    const std::pair<int, int32_t> expected[] = {{2, 8333}, {3, 6944},  {4, 5787},
+                                                {5, 4822}, {10, 1937}, {20, 312},
+                                                {45, 3},   {46, 2},    {50, 2}};
+    for (const auto& e : expected)
+        EXPECT_EQ(seen[e.first - 2].second, e.second) << "level " << e.first;
 }
 
 TEST_F(Level, StartLevelRaisesTheDifficultyAndFillsTheCountdowns) {
@@ -73,7 +78,8 @@ TEST_F(Level, StartLevelRaisesTheDifficultyAndFillsTheCountdowns) {
     EXPECT_EQ(ItemTimer, 1000);
     EXPECT_EQ(BonusLifetime, 5000);
     const bool enabled[] = {false, true, true, true, true, true, true, false};
-    for (int k = 1; k <= MonsterKinds; ++k) EXPECT_EQ(MonsterKindEnabled[k], enabled[k]) << "kind " << k;
+    for (int k = 1; k <= MonsterKinds; ++k)
+        EXPECT_EQ(MonsterKindEnabled[k], enabled[k]) << "kind " << k;
     StartLevel(6);
     EXPECT_TRUE(MonsterKindEnabled[7]);
     // A new first level starts from the first level's values again.
@@ -103,17 +109,18 @@ TEST_F(Level, EveryRowTakesOneOfItsLayouts) {
             EXPECT_NE(match, 0) << "row " << r << " seed " << seed;
         }
         for (int r : {0, 6, 8})
-            EXPECT_TRUE(std::all_of(LevelGrid[r], LevelGrid[r] + MaxRowCells, [](int32_t c) { return c == 0; }));
+            EXPECT_TRUE(std::all_of(LevelGrid[r], LevelGrid[r] + MaxRowCells,
+                                    [](int32_t c) { return c == 0; }));
         for (int i = 1; i <= GroundTileCount; ++i) EXPECT_LE(GroundKinds[i], 1);
     }
-    EXPECT_EQ(variantsSeen.size(), 23u);   // every variant comes up
+    EXPECT_EQ(variantsSeen.size(), 23u); // every variant comes up
 }
 
 TEST_F(Level, RowsBuildTheirObjectsAtTheCellsAndFloors) {
     ClearLevelObjects();
     ClearLevelGrid();
-    std::copy(Row2Layouts[3], Row2Layouts[3] + 5, LevelGrid[2]);   // variant 4
-    std::copy(Row4Layouts[1], Row4Layouts[1] + 3, LevelGrid[4]);   // variant 2
+    std::copy(Row2Layouts[3], Row2Layouts[3] + 5, LevelGrid[2]); // variant 4
+    std::copy(Row4Layouts[1], Row4Layouts[1] + 3, LevelGrid[4]); // variant 2
     std::copy(Row7Layouts[0], Row7Layouts[0] + 3, LevelGrid[7]);
     std::copy(Row3Layouts[0], Row3Layouts[0] + 10, LevelGrid[3]);
     BuildLevel();
@@ -131,7 +138,7 @@ TEST_F(Level, RowsBuildTheirObjectsAtTheCellsAndFloors) {
         EXPECT_EQ(p.X, patrolX[i]);
         EXPECT_EQ(p.Y, 329);
         EXPECT_EQ(p.MinX, patrolMin[i]);
-        EXPECT_EQ(p.MaxX, patrolMax[i] - p.Width);   // the platform keeps its right edge inside
+        EXPECT_EQ(p.MaxX, patrolMax[i] - p.Width); // the platform keeps its right edge inside
         EXPECT_LT(p.Speed, 0);
         EXPECT_GE(p.Speed, -100);
     }
@@ -173,7 +180,8 @@ TEST_F(Level, HazardCountsFollowTheLevelUpToFive) {
                 if (!LevelItemUsed[i]) continue;
                 const TLevelItem& it = *LevelItems[i];
                 const TItemBox box = ItemTestBox(it.Kind);
-                const int px = static_cast<int>(it.X) + box.W / 2, py = static_cast<int>(it.Y) + box.H / 2;
+                const int px = static_cast<int>(it.X) + box.W / 2,
+                          py = static_cast<int>(it.Y) + box.H / 2;
                 EXPECT_EQ((px - PointX0) % PointStep, 0);
                 EXPECT_TRUE(std::count(ItemRowY, ItemRowY + ItemRows, py) == 1) << py;
             }
@@ -198,7 +206,7 @@ TEST_F(Level, ASpotIsTakenByPlatformsWallsAndItemsEvenAtTheirEdges) {
     EXPECT_TRUE(IsSpotFree(ikBomb, 400 - 25, 300));
     EXPECT_FALSE(IsSpotFree(ikBomb, 400 + wall.Width, 300));
     EXPECT_TRUE(IsSpotFree(ikBomb, 400 + wall.Width + 1, 300));
-    EXPECT_FALSE(IsSpotFree(ikGun, 400, 300 - 80));   // an 80 box above, touching its top
+    EXPECT_FALSE(IsSpotFree(ikGun, 400, 300 - 80)); // an 80 box above, touching its top
     EXPECT_TRUE(IsSpotFree(ikGun, 400, 300 - 81));
 
     AddPlatform("Platform1", pkStill, 0, 100, 0, 0, 0);
@@ -235,7 +243,9 @@ TEST_F(Level, OnLevelTwoAtMostTwoSpittersFlyIn) {
             EXPECT_EQ(Monsters[m]->Y, 149);
             flown = std::max(flown, CountMonstersOfKind(2));
         }
-        EXPECT_EQ(CountMonstersOfKind(3) + CountMonstersOfKind(5) + CountMonstersOfKind(6) + CountMonstersOfKind(7), 0);
+        EXPECT_EQ(CountMonstersOfKind(3) + CountMonstersOfKind(5) + CountMonstersOfKind(6) +
+                      CountMonstersOfKind(7),
+                  0);
     }
     EXPECT_EQ(flown, 2);
 }
@@ -311,14 +321,15 @@ TEST_F(Level, APlacementSearchWithNoFreePointLeavesTheItemOut) {
     std::set<std::pair<int, int>> free;
     for (int k = 0; k < PointColumns; ++k)
         for (int r = 0; r < ItemRows; ++r)
-            if (IsSpotFree(ikGun, PointX0 + PointStep * k, ItemRowY[r])) free.insert({PointX0 + PointStep * k, ItemRowY[r]});
+            if (IsSpotFree(ikGun, PointX0 + PointStep * k, ItemRowY[r]))
+                free.insert({PointX0 + PointStep * k, ItemRowY[r]});
     ASSERT_TRUE(free.count({156, 234}));
-    ASSERT_LE(free.size(), 4u);   // a few of the 60
+    ASSERT_LE(free.size(), 4u); // a few of the 60
 
     // A free point is found, however many draws it takes.
     for (uint32_t seed = 1; seed <= 5; ++seed) {
         uint32_t s = seed * 100;
-        for (;; ++s) {   // a seed that draws a bonus
+        for (;; ++s) { // a seed that draws a bonus
             shell::Randomize(s);
             if (shell::Random(21) < 8) break;
         }
@@ -326,7 +337,8 @@ TEST_F(Level, APlacementSearchWithNoFreePointLeavesTheItemOut) {
         OnlyCountdown(ItemTimer);
         SpawnTick();
         ASSERT_EQ(CountUsed(LevelItemUsed, LevelItemSlots), 1) << s;
-        EXPECT_TRUE(free.count({static_cast<int>(LevelItems[1]->X), static_cast<int>(LevelItems[1]->Y)}));
+        EXPECT_TRUE(
+            free.count({static_cast<int>(LevelItems[1]->X), static_cast<int>(LevelItems[1]->Y)}));
         RemoveLevelItem(1);
     }
 
