@@ -134,4 +134,26 @@ TEST_F(Hud, NumbersRestAtY31WithThePanel) {
     EXPECT_GE(resting, 31);
 }
 
+TEST_F(Hud, TheLevelIntroShowsTheLevelNumberKeptCentred) {
+    ShowGameDialog(gdLevelIntro);
+    const int y0 = 284, y1 = 284 + 20;
+    struct TCase {
+        int32_t Level;
+        int Shift;
+    };
+    CurrentLevel = 1;
+    DrawAlone();
+    const int one = LeftmostDrawn(280, 520, y0, y1);
+    ASSERT_GE(one, 326);
+    for (const TCase& c : {TCase{2, 0}, TCase{12, 8}, TCase{100, 16}}) {
+        CurrentLevel = c.Level;
+        DrawAlone();
+        EXPECT_EQ(LeftmostDrawn(280, 520, y0, y1), one - c.Shift) << c.Level;
+    }
+    // Dialogs without a caption of their own draw none.
+    CloseGameDialog();
+    DrawAlone();
+    EXPECT_EQ(LeftmostDrawn(280, 520, y0, y1), -1);
+}
+
 } // namespace

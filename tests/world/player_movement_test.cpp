@@ -229,6 +229,19 @@ TEST_F(PlayerTest, EngineHoldsTheRiseAtMinus150AndNeverJumps) {
     EXPECT_FALSE(P().EngineFlame->Visible);
 }
 
+TEST_F(PlayerTest, EngineLiftsOffAPlatform) {
+    AddPlatform("Platform1", pkStill, 300, 417, 0, 800, 0);
+    StandAt(330);
+    P().Y = 417 - 68;
+    P().PlatformIndex = 1;
+    P().GiveBonus(bkEngine);
+    Hold(isUp);
+    Step();
+    EXPECT_EQ(P().PlatformIndex, 0);
+    EXPECT_TRUE(P().InAir);
+    EXPECT_NEAR(P().Y, 417 - 68 - 4.5, Eps);
+}
+
 TEST_F(PlayerTest, CeilingStopsTheTopAtZero) {
     StandAt(300);
     P().GiveBonus(bkEngine);
@@ -586,6 +599,18 @@ TEST_F(PlayerTest, ShotFacingRightFliesRightFromTheGun) {
     EXPECT_EQ(P().GunFlame->Image->Name(), "ShootFireRight");
     EXPECT_NEAR(P().GunFlame->X, P().X + P().Width, Eps);
     EXPECT_EQ(P().Image->Name(), "PlayerRightGun");
+}
+
+TEST_F(PlayerTest, ShotWithEveryBulletSlotTakenStillSoundsAndFlashes) {
+    StandAt(300);
+    P().GiveBonus(bkGun);
+    for (int i = 1; i <= BulletSlots; ++i) BulletUsed[i] = true;
+    const int bullets = form->MDXSpriteEngine.Count();
+    P().Shoot();
+    EXPECT_EQ(form->MDXSpriteEngine.Count(), bullets);
+    EXPECT_EQ(Sounds("Shot"), 1);
+    EXPECT_TRUE(P().GunFlame->Visible);
+    EXPECT_EQ(P().GunFlame->Frame, 0);
 }
 
 TEST_F(PlayerTest, FireWhileAppearingOrFrozenFiresNothing) {
