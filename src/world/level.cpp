@@ -93,7 +93,7 @@ namespace {
 
 constexpr int32_t CodeWall = 3, CodeStill = 21, CodePatrol = 23, CodeCloud = 24;
 
-// The rows that take a layout, with their table, its row length and the code it places.
+// The rows that take a layout, with their table and the code it places.
 struct TRowLayout {
     int32_t Row;
     const int32_t* Table;
@@ -121,28 +121,24 @@ constexpr TEntryPoint MonsterEntries[MonsterKinds + 1] = {
 
 int32_t PointX(int32_t k) { return PointX0 + PointStep * k; }
 
-// A search for a free placement point. Draws go on until one is free; only when the first
-// draw fails are all points tested, and with none free the search gives up (the item is
-// left out), so a full field can never hang the game.
-template <class TOffset>
-bool FindSpot(uint8_t kind, TOffset offset, int32_t& x, int32_t& y) {
+// A search for a free place: a point drawn as column then row, its box moved up-left by the
+// offset. The draws go on until one is free. Only when the first draw fails are all 60 points
+// tested, and with none free the search gives up and the item is left out, so a full field
+// cannot hang the game; whenever a point is free the draws are those of an endless search.
+bool FindSpot(uint8_t kind, int32_t offsetX, int32_t offsetY, int32_t& x, int32_t& y) {
     bool checked = false;
     for (;;) {
         const int32_t px = PointX(shell::Random(PointColumns));
         const int32_t py = ItemRowY[shell::Random(ItemRows)];
-        x = px - offset.X;
-        y = py - offset.Y;
+        x = px - offsetX;
+        y = py - offsetY;
         if (IsSpotFree(kind, x, y)) return true;
         if (!checked) {
             checked = true;
-            if (!AnySpotFree(kind, offset.X, offset.Y)) return false;
+            if (!AnySpotFree(kind, offsetX, offsetY)) return false;
         }
     }
 }
-
-struct TOffsetBy {
-    int32_t X, Y;
-};
 
 } // namespace
 
@@ -165,7 +161,7 @@ bool AnySpotFree(uint8_t kind, int32_t offsetX, int32_t offsetY) {
 int32_t NextFuseInterval(int32_t interval) {
     // The quotient is rounded to the 64-bit significand of long double before it is rounded
     // to an integer, halves to even: 5787 gives exactly 4822.5 and so 4822.
-    const volatile long double quotient = static_cast<long double>(interval) / 1.2L;
+    const long double quotient = static_cast<long double>(interval) / 1.2L;
     return static_cast<int32_t>(std::nearbyintl(quotient));
 }
 
@@ -237,12 +233,12 @@ void BuildLevel() {
 
     const int32_t column = CurrentLevel < 5 ? CurrentLevel : 5;
     for (uint8_t k = ikBomb; k <= ikDynamite; ++k) {
+        // The box is centred on its point.
         const TItemBox box = ItemTestBox(k);
-        const TOffsetBy centre{box.W / 2, box.H / 2};
         const int32_t count = shell::Random(HazardMax[k][column]) + 1;
         for (int32_t i = 0; i < count; ++i) {
             int32_t x = 0, y = 0;
-            if (FindSpot(k, centre, x, y)) AddLevelItem(k, x, y);
+            if (FindSpot(k, box.W / 2, box.H / 2, x, y)) AddLevelItem(k, x, y);
         }
     }
 
@@ -309,7 +305,7 @@ void SpawnTick() {
         const int32_t draw = shell::Random(BonusDrawRange);
         const uint8_t kind = draw < static_cast<int32_t>(sizeof BonusDraws) ? BonusDraws[draw] : static_cast<uint8_t>(ikNone);
         int32_t x = 0, y = 0;
-        if (FindSpot(kind, TOffsetBy{0, 0}, x, y)) AddLevelItem(kind, x, y);
+        if (FindSpot(kind, 0, 0, x, y)) AddLevelItem(kind, x, y);
     }
 }
 

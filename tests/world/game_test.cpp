@@ -231,6 +231,20 @@ TEST_F(GameFlow, ALevelIsNotCompletedWhileTheJumpFlameShowsOrAfterTheLastLife) {
     EXPECT_EQ(BonusIndicator->Image->Name(), "None");
 }
 
+TEST_F(GameFlow, ALevelEmptiedWhileThePlayerDiesCompletesOnceHeIsBack) {
+    StartFromMenu();
+    IntoPlay();
+    TickUntil([] { return Player->State == psNormal; }, 100);
+    Player->Die();
+    ClearHazards();
+    const int dying = TickUntil([] { return Player->State != psDying; }, 200);
+    EXPECT_GT(dying, 60);
+    EXPECT_EQ(Player->State, psAppearing);
+    EXPECT_EQ(GameDialog, gdNone);   // the tick that brought him back ran no play block
+    Tick();
+    EXPECT_EQ(GameDialog, gdLevelCompleted);
+}
+
 TEST_F(GameFlow, EndingAGameWhileFrozenLeavesNoFreezePicture) {
     StartFromMenu();
     IntoPlay();

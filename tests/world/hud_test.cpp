@@ -105,18 +105,22 @@ TEST_F(Hud, NumbersAreRightAlignedUpToSixDigits) {
 }
 
 TEST_F(Hud, BonusSecondsShowTwentyWhenTakenAndNineteenAfter) {
-    DrawAlone();
-    EXPECT_EQ(shell::LastCharIndex, '0' - 46);   // "0" without a bonus
+    // Where the small font's pen ends after a text drawn at a place.
+    auto penAfter = [](const std::string& text, int32_t x) {
+        shell::SetFontStyle(0);
+        shell::DrawFontText(text, x, 23);
+        return std::make_pair(shell::LastCharX, shell::LastCharIndex);
+    };
+    auto hud = [&] {
+        DrawAlone();
+        return std::make_pair(shell::LastCharX, shell::LastCharIndex);
+    };
+    EXPECT_EQ(hud(), penAfter("0", 737));   // without a bonus
     Player->GiveBonus(bkGun);
-    DrawAlone();
-    EXPECT_EQ(shell::LastCharIndex, '0' - 46);
+    EXPECT_EQ(hud(), penAfter("20", 731));
     Tick();   // the bonus countdown runs before the frame
     EXPECT_EQ(Player->BonusTime, 19970);
-    EXPECT_EQ(shell::LastCharIndex, '9' - 46);
-    DrawAlone();
-    const int x = LeftmostDrawn(700, 800, 23, 23 + 10);
-    EXPECT_GE(x, 731);
-    EXPECT_LT(x, 737);
+    EXPECT_EQ(hud(), penAfter("19", 731));
 }
 
 TEST_F(Hud, NumbersRestAtY31WithThePanel) {
