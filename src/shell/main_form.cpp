@@ -17,6 +17,7 @@
 #include "shell/reset.h"
 #include "shell/screen_mode.h"
 #include "shell/screens.h"
+#include "world/game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 
@@ -33,12 +34,12 @@ const char* const SoundsFile = "Data/Res/Sounds.dxw";
 // The tick of each screen; screens still to come have none.
 using TScreenTick = void (*)(int);
 constexpr TScreenTick ScreenTicks[] = {
-    nullptr,        // none: nothing is drawn
-    nullptr,        // game
-    MainMenuTick,   // main menu
-    nullptr,        // options
-    HighScoresTick, // high scores
-    HelpTick,       // help
+    nullptr,         // none: nothing is drawn
+    world::GameTick, // game
+    MainMenuTick,    // main menu
+    nullptr,         // options
+    HighScoresTick,  // high scores
+    HelpTick,        // help
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "shell/screens.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/level.h"
+#include "world/pools.h"
 
 namespace shell {
 
@@ -24,6 +26,8 @@ void ForgetSprites() {
     ResetHighScoreScreenGlobals();
     ResetHelpScreenGlobals();
     world::ResetGameDialogGlobals();
+    world::ResetPoolsGlobals();
+    world::ForgetGameStateSprites();
 }
 
 void ResetAllGlobals() {
@@ -34,6 +38,8 @@ void ResetAllGlobals() {
     ResetAudioGlobals();
     ResetRandomGlobals();
     world::ResetGameStateGlobals();
+    world::ResetPoolsGlobals();
+    world::ResetLevelGlobals();
     records::ResetRecordsGlobals();
 }
 
