@@ -10,6 +10,7 @@
 #include "shell/main_menu.h"
 #include "shell/menu.h"
 #include "shell/screens.h"
+#include "shell/web.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 #include "world/level.h"
@@ -33,6 +34,7 @@ void ResetAllGlobals() {
     ResetFontGlobals();
     ResetAudioGlobals();
     ResetHelpScreenGlobals();
+    ResetWebGlobals();
     world::ResetGameDialogGlobals();
     world::ResetGameStateGlobals();
     world::ResetPoolsGlobals();
