@@ -59,6 +59,8 @@ TScoreServer::TScoreServer(const std::string& databaseFile)
     httplib::Server& s = *server_;
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
+    // The game's two requests come back to back; a short hold also keeps a stop quick.
+    s.set_keep_alive_timeout(1);
     s.set_payload_max_length(MaxTargetLength);
     s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         if (req.target.size() > MaxTargetLength) {

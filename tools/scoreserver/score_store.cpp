@@ -71,6 +71,9 @@ TScoreStore::TScoreStore(const std::string& file) {
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
+        // A write-ahead log: a crash of the service loses nothing that was answered "OK".
+        Execute("PRAGMA journal_mode=WAL");
+        Execute("PRAGMA synchronous=NORMAL");
         Execute("CREATE TABLE IF NOT EXISTS results ("
                 " id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL,"
                 " add_text TEXT NOT NULL, submitted TEXT NOT NULL)");
