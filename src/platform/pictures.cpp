@@ -91,6 +91,11 @@ void TPictureCollectionItem::StretchPattern(TSurface& dest, const TRect& rect, i
     if (!PatternOrigin(pattern, ox, oy)) return;
     const int w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
     if (w <= 0 || h <= 0) return;
+    // Most captions are drawn at their own size: copy their opaque runs instead.
+    if (w == patternWidth_ && h == patternHeight_) {
+        Draw(dest, rect.Left, rect.Top, pattern);
+        return;
+    }
     const int x0 = std::max(0, rect.Left), y0 = std::max(0, rect.Top);
     const int x1 = std::min(dest.Width(), rect.Right), y1 = std::min(dest.Height(), rect.Bottom);
     for (int dy = y0; dy < y1; ++dy) {

@@ -16,6 +16,7 @@
 #include "shell/reset.h"
 #include "shell/screen_mode.h"
 #include "shell/screens.h"
+#include "world/game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 
@@ -34,7 +35,7 @@ const char* const SoundsFile = "Data/Res/Sounds.dxw";
 using TScreenTick = void (*)(int);
 constexpr TScreenTick ScreenTicks[] = {
     nullptr,         // none: nothing is drawn
-    nullptr,         // game
+    world::GameTick, // game
     MainMenuTick,    // main menu
     nullptr,         // options
     HighScoresTick,  // high scores

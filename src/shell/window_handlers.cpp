@@ -8,11 +8,13 @@
 #include "shell/input_flags.h"
 #include "shell/main_form.h"
 #include "shell/main_menu.h"
+#include "shell/name_entry.h"
 #include "shell/menu.h"
 #include "shell/quit.h"
 #include "shell/screen_mode.h"
 #include "shell/screens.h"
 #include "shell/web.h"
+#include "world/game.h"
 
 namespace shell {
 
@@ -59,6 +61,10 @@ void HighScoresKey(uint16_t key) {
 
 void MainMenuClick() {
     switch (MenuSelected) {
+    case miNewGame:
+        CloseMainMenu();
+        world::StartGame();
+        break;
     case miHighScores:
         CloseMainMenu();
         ShowHighScores();
@@ -75,7 +81,7 @@ void MainMenuClick() {
         QuitGame();
         break;
     default:
-        // The game and the options screen come later; until then the menu stays.
+        // The options screen comes later; until then the menu stays.
         break;
     }
 }
@@ -159,8 +165,10 @@ void TMForm::MDXDrawClick() {
     }
 }
 
-// Typing has no screen to go to yet: the options text and the name entry come with
-// their screens, and every other screen ignores typed characters.
-void TMForm::FormKeyPress(char) {}
+// Typing: the name entry of a finished game; every other screen and dialog ignores
+// typed characters.
+void TMForm::FormKeyPress(char key) {
+    if (CurrentScreen == scGame) NameEntryKeyPress(key);
+}
 
 } // namespace shell

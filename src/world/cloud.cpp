@@ -1,11 +1,33 @@
-// UNBUILT: placeholder bodies so the world links.
 #include "world/cloud.h"
 
+#include "shell/input_flags.h"
 #include "shell/main_form.h"
+#include "world/game_state.h"
+#include "world/pools.h"
 
 namespace world {
 
-TCloud::TCloud(const std::string&, int32_t, double, double, double) : TImageSprite(&shell::MForm->MDXSpriteEngine) {}
-void TCloud::Advance(int) {}
+namespace {
+constexpr int CloudZ = 3;
+} // namespace
+
+TCloud::TCloud(const std::string& name, int32_t slot, double x, double y, double speed)
+    : TImageSprite(&shell::MForm->MDXSpriteEngine) {
+    Image = &shell::MForm->MDXImageList.FindImage(name);
+    Width = Image->PatternWidth();
+    Height = Image->PatternHeight();
+    Slot = slot;
+    X = x;
+    Y = y;
+    SetZ(CloudZ);
+    Speed = speed;
+}
+
+void TCloud::Advance(int moveCount) {
+    TImageSprite::Advance(moveCount);
+    X += Speed / shell::SpeedDivisor;
+    // Gone once wholly past either side of the field.
+    if (X > PlayArea.Right || X < PlayArea.Left - Width) RemoveCloud(Slot);
+}
 
 } // namespace world

@@ -7,5 +7,7 @@ void ResetGame();
 void StartGame();
 void GameTick(int lagCount);
 void EndGame();
+// The end of a game after its dialog has closed: the game removed, the high-score screen next.
+void GameEnd();
 
 } // namespace world

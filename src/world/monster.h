@@ -11,6 +11,23 @@ class TFire;
 
 enum TMonsterState : uint8_t { msCreating = 0, msAlive = 1, msExploding = 2 };
 
+constexpr int MonsterKindCount = 7;
+
+// Per-kind tables, indexed by kind 1 to 7 (row 0 unused); the two-column ones by gun or engine 1, 2.
+extern const int32_t MonsterMuzzleX[MonsterKindCount + 1];
+extern const int32_t MonsterMuzzleY[MonsterKindCount + 1];
+extern const int32_t MonsterEngineX[MonsterKindCount + 1][3];
+extern const int32_t MonsterEngineY[MonsterKindCount + 1];
+extern const uint8_t MonsterSideEngine[MonsterKindCount + 1];
+extern const uint8_t MonsterFixedMuzzle[MonsterKindCount + 1];
+extern const int32_t MonsterEngineCount[MonsterKindCount + 1];
+extern const int32_t MonsterDamage[MonsterKindCount + 1];
+extern const int32_t MonsterHitPoints[MonsterKindCount + 1];
+extern const int32_t MonsterPoints[MonsterKindCount + 1];
+extern const int32_t MonsterGunInterval[MonsterKindCount + 1][3];
+extern const int32_t MonsterRandSpeedMax[MonsterKindCount + 1];
+extern const int32_t MonsterRandSpeedMin[MonsterKindCount + 1];
+
 class TMonster : public platform::TImageSprite {
 public:
     TMonster(int32_t kind, int32_t slot, double x, double y);

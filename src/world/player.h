@@ -8,6 +8,10 @@
 namespace world {
 
 class TFire;
+class TPlatform;
+class TWall;
+class TLevelItem;
+class TMonster;
 
 enum TPlayerState : uint8_t { psCreated = 0, psAppearing = 1, psNormal = 2, psFrozen = 3, psDying = 4 };
 
@@ -75,11 +79,22 @@ public:
     TFire* JumpFlame = nullptr;
     int32_t JumpFlameTimer = 0;
     bool GameOver = false;
+
+private:
+    // The appearing, dying and frozen countdowns of one tick.
+    void CountDownStates();
+    void BlinkDown();
+    void LandOnPlatform(TPlatform* p);
+    void HitWall(TWall* w);
+    void Touch(TLevelItem* item);
+    void Touch(TMonster* monster);
 };
 
-// The control steps of the game tick: fire, the jump steps or the engine, walking.
+// The control steps of the game tick: fire, the CtrlFire reset, the jump steps or the engine,
+// walking. The game tick runs them inside its play block only (no dialog open at the block's
+// start, the player appearing or normal).
 void PlayerControls();
-// The bonus countdown of the game tick.
+// The bonus countdown of the game tick, run in the same play block before the control steps.
 void BonusCountdown();
 
 } // namespace world
