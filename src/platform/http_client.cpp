@@ -53,11 +53,11 @@ bool ParseHex(const std::string& text, uint64_t& value) {
     if (text.empty() || text.size() > 15) return false;
     value = 0;
     for (char c : text) {
-        int digit;
+        int digit = -1;
         if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return false;
         value = value * 16 + static_cast<uint64_t>(digit);
     }
     return true;
@@ -92,7 +92,8 @@ public:
     bool Read(uint64_t count, std::string& out) {
         while (count > 0) {
             if (pos_ == buffer_.size() && !Fill(out)) return false;
-            const size_t take = static_cast<size_t>(std::min<uint64_t>(count, buffer_.size() - pos_));
+            const size_t take =
+                static_cast<size_t>(std::min<uint64_t>(count, buffer_.size() - pos_));
             out.append(buffer_, pos_, take);
             pos_ += take;
             count -= take;
@@ -257,7 +258,8 @@ void TIdHTTP::Connect(const THTTPAddress& address, int64_t deadline) {
                 if (ready > 0) {
                     int error = 0;
                     socklen_t len = sizeof error;
-                    connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+                    connected =
+                        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
                 }
                 break;
             }
@@ -323,7 +325,8 @@ bool TIdHTTP::Exchange(const THTTPAddress& address, const std::string& request, 
         http10 = line[7] == '0';
         chunked = haveLength = closeAfter = keepAlive10 = false;
         for (;;) {
-            if (!reader.ReadLine(line, body)) TReader::Fail("Connection closed in the headers", body);
+            if (!reader.ReadLine(line, body))
+                TReader::Fail("Connection closed in the headers", body);
             if (line.empty()) break;
             const size_t colon = line.find(':');
             if (colon == std::string::npos || colon == 0) TReader::Fail("Malformed header", body);

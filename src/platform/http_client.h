@@ -54,7 +54,7 @@ private:
     std::string CookieHeader(const std::string& authority) const;
 
     int socket_ = -1;
-    std::string connectedTo_;   // "host:port" of the open connection
+    std::string connectedTo_;                  // "host:port" of the open connection
     std::map<std::string, TCookieJar> jars_;   // per "host:port"
 };
 

@@ -6,8 +6,8 @@ namespace records {
 
 std::string ResultMessage(const std::string& name, int32_t score, const std::string& p,
                           const std::string& addText) {
-    std::string msg = "type=0|name=" + name + "|score=" + std::to_string(score) + "|key=" +
-                      ResultKeyCharacter + "|p=" + p + "|add=" + addText + "|z=";
+    std::string msg = "type=0|name=" + name + "|score=" + std::to_string(score) +
+                      "|key=" + ResultKeyCharacter + "|p=" + p + "|add=" + addText + "|z=";
     while (msg.size() % 5 != 0) msg += '0';
     return msg;
 }
@@ -55,7 +55,8 @@ std::string TextToBits(const std::string& text) {
 
 int BitGroupIndex(const std::string& group) {
     int value = 0;
-    for (size_t i = 0; i < 5 && i < group.size(); ++i) value = value * 2 + (group[i] == '1' ? 1 : 0);
+    for (size_t i = 0; i < 5 && i < group.size(); ++i)
+        value = value * 2 + (group[i] == '1' ? 1 : 0);
     return value + 1;
 }
 

@@ -34,7 +34,8 @@ void SubmitScore() {
         platform::TIdHTTP& http = shell::MForm->MidHTTP;
         const std::string answer = Fetch(http, shell::WebServiceURL(VersionRequest));
         if (answer.size() < 2 || answer[0] != 'O' || answer[1] != 'K') {
-            shell::MForm->Backend().System->InformationBox("Information", "Can't connect to server!");
+            shell::MForm->Backend().System->InformationBox("Information",
+                                                           "Can't connect to server!");
             return;
         }
         const std::string message = ResultMessage(world::PlayerName, world::GameScore,

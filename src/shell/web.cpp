@@ -17,7 +17,9 @@ std::string WebServiceURL(const std::string& pathAndQuery) {
 
 std::string HomePageURL() { return WebServiceURL("/"); }
 
-std::string WorldHighScoreURL() { return WebServiceURL("/cgi/version.pl?prg=Pyrewick&type=0&show"); }
+std::string WorldHighScoreURL() {
+    return WebServiceURL("/cgi/version.pl?prg=Pyrewick&type=0&show");
+}
 
 void OpenURL(const std::string& url) { MForm->Backend().System->OpenURL(url); }
 

@@ -54,7 +54,8 @@ TEST(HttpRequestBytes, WithAndWithoutPortAndCookies) {
               "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
               "\r\n");
     ASSERT_TRUE(platform::ParseHTTPAddress("http://scores.example:80/x", a));
-    EXPECT_NE(platform::BuildHTTPRequest(a, "").find("Host: scores.example\r\n"), std::string::npos);
+    EXPECT_NE(platform::BuildHTTPRequest(a, "").find("Host: scores.example\r\n"),
+              std::string::npos);
     ASSERT_TRUE(platform::ParseHTTPAddress("http://localhost:8080/cgi/version.pl?hs&inf=ab~_", a));
     EXPECT_EQ(platform::BuildHTTPRequest(a, "sid=1; u=x"),
               "GET /cgi/version.pl?hs&inf=ab~_ HTTP/1.1\r\n"
@@ -68,8 +69,9 @@ TEST(HttpRequestBytes, WithAndWithoutPortAndCookies) {
 
 TEST(HttpRequestBytes, AddressesThatAreRefused) {
     platform::THTTPAddress a;
-    for (const char* url : {"https://host/", "ftp://host/", "http://", "http://:80/", "http://h:0/",
-                            "http://h:99999/", "http://h/a b", "http://h/a\r\nX: y", "http://u@h/"}) {
+    for (const char* url :
+         {"https://host/", "ftp://host/", "http://", "http://:80/", "http://h:0/",
+          "http://h:99999/", "http://h/a b", "http://h/a\r\nX: y", "http://u@h/"}) {
         EXPECT_FALSE(platform::ParseHTTPAddress(url, a)) << url;
     }
     ASSERT_TRUE(platform::ParseHTTPAddress("http://h", a));
@@ -105,11 +107,13 @@ TEST(HttpClient, BodiesByLengthChunksAndClose) {
     };
     const TCase cases[] = {
         {"length", Ok(binary), binary},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                    "3\r\nOK|\r\n"
-                    "A;ext=1\r\n0123456789\r\n0\r\nTrailer: x\r\n\r\n",
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "3\r\nOK|\r\n"
+         "A;ext=1\r\n0123456789\r\n0\r\nTrailer: x\r\n\r\n",
          "OK|0123456789"},
-        {"close", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nto the end\n", "to the end\n"},
+        {"close", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nto the end\n",
+         "to the end\n"},
         {"201 empty", "HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n", ""},
         {"bare LF", "HTTP/1.1 200 OK\nContent-Length: 2\n\nOK", "OK"},
         {"100 first", "HTTP/1.1 100 Continue\r\n\r\n" + Ok("after"), "after"},
@@ -131,20 +135,26 @@ TEST(HttpClient, FailuresAndTheirPartialBodies) {
     };
     const TCase cases[] = {
         {"404", "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\n\r\nOK|no", ""},
-        {"301 not followed", "HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1:1/\r\n"
-                             "Content-Length: 0\r\n\r\n", ""},
+        {"301 not followed",
+         "HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1:1/\r\n"
+         "Content-Length: 0\r\n\r\n",
+         ""},
         {"500", "HTTP/1.1 500 Oops\r\n\r\n", ""},
         {"broken mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK|part", "OK|part"},
-        {"broken mid-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                             "2\r\nOK\r\n10\r\nabc", "OKabc"},
+        {"broken mid-chunk",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "2\r\nOK\r\n10\r\nabc",
+         "OKabc"},
         {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", ""},
         {"no status code", "HTTP/1.1 OK\r\n\r\n", ""},
         {"header without colon", "HTTP/1.1 200 OK\r\nbroken\r\n\r\nOK", ""},
         {"bad length", "HTTP/1.1 200 OK\r\nContent-Length: x1\r\n\r\nOK", ""},
         {"closed in headers", "HTTP/1.1 200 OK\r\nContent-", ""},
         {"nothing", "", ""},
-        {"long header", "HTTP/1.1 200 OK\r\nX-Long: " + std::string(16400, 'a') +
-                            "\r\nContent-Length: 2\r\n\r\nOK", ""},
+        {"long header",
+         "HTTP/1.1 200 OK\r\nX-Long: " + std::string(16400, 'a') +
+             "\r\nContent-Length: 2\r\n\r\nOK",
+         ""},
         {"long status", "HTTP/1.1 200 " + std::string(16400, 'a') + "\r\n\r\nOK", ""},
     };
     for (const TCase& c : cases) {
@@ -187,8 +197,8 @@ TEST(HttpClient, SilentServerIsGivenUpWithinFiveSeconds) {
 
 TEST(HttpClient, SlowTrickleStillEndsAtTheDeadline) {
     // Bytes that keep coming must not stretch the request past its time-out.
-    TRawServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nOK", false, false},
-                       {"", true, true}});
+    TRawServer server(
+        {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nOK", false, false}, {"", true, true}});
     TIdHTTP http;
     http.TimeoutMs = 500;
     const auto start = std::chrono::steady_clock::now();

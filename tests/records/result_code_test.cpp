@@ -38,7 +38,8 @@ TEST(ResultCode, GroupIndexAndCode) {
         const char* Group;
         int Index;
     };
-    for (const TCase& c : {TCase{"00000", 1}, {"00001", 2}, {"10000", 17}, {"11110", 31}, {"11111", 32}}) {
+    for (const TCase& c :
+         {TCase{"00000", 1}, {"00001", 2}, {"10000", 17}, {"11110", 31}, {"11111", 32}}) {
         EXPECT_EQ(BitGroupIndex(c.Group), c.Index) << c.Group;
     }
     // A bit text that is not whole groups is filled with "0" in front.
@@ -71,7 +72,8 @@ TEST(ResultCode, EmptyMessageIsPaddedToFortyAndCodedToSixtyFour) {
     EXPECT_EQ(code, "EHWQ0S9X61Y6WRBDCMYQRWV3DXS6AF9GFHNPAY9X9DY70FBWC5J68FBWF8YK0C1G");
     // Every code starts with the symbols of "type=".
     const int typeIndexes[] = {15, 18, 29, 24, 1, 26, 10, 30};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(code[static_cast<size_t>(i)], CodeAlphabet[typeIndexes[i] - 1]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(code[static_cast<size_t>(i)], CodeAlphabet[typeIndexes[i] - 1]);
 }
 
 TEST(ResultCode, MessageFieldsInOrderWithPaddingOnlyWhereNeeded) {
@@ -80,7 +82,8 @@ TEST(ResultCode, MessageFieldsInOrderWithPaddingOnlyWhereNeeded) {
     EXPECT_EQ(msg, "type=0|name=ANNA|score=-1234|key=K|p=4|add=HI | THERE=1|z=00");
     // The same bits as base 32 of RFC 4648, in our alphabet.
     EXPECT_EQ(BitsToCode(TextToBits(msg)),
-              "EHWQ0S9X61Y6WRBDCMYM2KJE85Y76RVFE9JKTB9H68SK8Z3BCNWKTJVWE0YK8Z31CHJ3TJ2941Y20N288N94AF9HFHX3TC1G");
+              "EHWQ0S9X61Y6WRBDCMYM2KJE85Y76RVFE9JKTB9H68SK8Z3BCNWKTJVWE0YK8Z31CHJ3TJ2941Y20N288N94"
+              "AF9HFHX3TC1G");
 }
 
 TEST(ResultCode, RandomMessagesCodeInLengthAndAlphabetAndDecodeBack) {
@@ -88,8 +91,10 @@ TEST(ResultCode, RandomMessagesCodeInLengthAndAlphabetAndDecodeBack) {
     const std::string alphabet(CodeAlphabet, CodeAlphabetSize);
     for (int round = 0; round < 300; ++round) {
         std::string name, add;
-        for (int n = static_cast<int>(rng() % 12); n > 0; --n) name += static_cast<char>('A' + rng() % 26);
-        for (int n = static_cast<int>(rng() % 40); n > 0; --n) add += static_cast<char>(1 + rng() % 255);
+        for (int n = static_cast<int>(rng() % 12); n > 0; --n)
+            name += static_cast<char>('A' + rng() % 26);
+        for (int n = static_cast<int>(rng() % 40); n > 0; --n)
+            add += static_cast<char>(1 + rng() % 255);
         const int32_t score = static_cast<int32_t>(rng());
         const std::string token = std::to_string(rng());
         const std::string msg = ResultMessage(name, score, token, add);

@@ -24,7 +24,8 @@ std::string Ok(const std::string& body) {
 std::string SubmittedMessage(const std::string& request) {
     const std::string head = "GET /cgi/version.pl?hs&prg=Pyrewick&inf=";
     if (request.compare(0, head.size(), head) != 0) return "";
-    const std::string code = request.substr(head.size(), request.find(' ', head.size()) - head.size());
+    const std::string code =
+        request.substr(head.size(), request.find(' ', head.size()) - head.size());
     std::string message;
     return scoreserver::CodeToText(code, message) ? message : "";
 }
@@ -70,8 +71,8 @@ TEST_F(SubmitScoreTest, AnswersBeginningWithOkSendTheResult) {
         ASSERT_EQ(requests.size(), 2u) << c.Reply;
         EXPECT_EQ(requests[0].substr(0, VersionRequestLine.size()), VersionRequestLine);
         EXPECT_EQ(SubmittedMessage(requests[1]),
-                  "type=0|name=ANNA|score=1234|key=K|p=" + c.P + "|add=HI | THERE|z=" +
-                      std::string((5 - (44 + c.P.size()) % 5) % 5, '0'))
+                  "type=0|name=ANNA|score=1234|key=K|p=" + c.P +
+                      "|add=HI | THERE|z=" + std::string((5 - (44 + c.P.size()) % 5) % 5, '0'))
             << c.Reply;
         EXPECT_TRUE(machine.System.Messages.empty()) << c.Reply;
     }
@@ -79,7 +80,11 @@ TEST_F(SubmitScoreTest, AnswersBeginningWithOkSendTheResult) {
 
 TEST_F(SubmitScoreTest, OtherAnswersShowTheBoxAndSendNothing) {
     const std::string replies[] = {
-        Ok("ok"), Ok("O"), Ok(""), Ok("Error"), Ok("Ok|1|2|3|4|5"),
+        Ok("ok"),
+        Ok("O"),
+        Ok(""),
+        Ok("Error"),
+        Ok("Ok|1|2|3|4|5"),
         "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nOK",
         "HTTP/1.1 302 Found\r\nLocation: /\r\nContent-Length: 2\r\n\r\nOK",
         "garbage\r\n\r\n",
@@ -123,9 +128,9 @@ TEST_F(SubmitScoreTest, FailedSubmissionIsQuiet) {
 }
 
 TEST_F(SubmitScoreTest, KeptConnectionAndCookiesCarryToTheSubmission) {
-    TRawServer server({{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=7\r\nContent-Length: 12\r\n\r\nOK|1|2|3|4|5",
-                        false},
-                       {Ok("thanks")}});
+    TRawServer server(
+        {{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=7\r\nContent-Length: 12\r\n\r\nOK|1|2|3|4|5", false},
+         {Ok("thanks")}});
     PointAt(server.Port());
     records::SubmitScore();
     const auto requests = server.Requests();

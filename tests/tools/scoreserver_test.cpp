@@ -46,11 +46,13 @@ class ScoreServerTest : public ::testing::Test {
 protected:
     std::string Database() const { return folder.Path() + "/scores.db"; }
     // Asks for a token and sends a result with it; the submission's status.
-    int Submit(httplib::Client& client, const std::string& name, int32_t score, const std::string& add) {
+    int Submit(httplib::Client& client, const std::string& name, int32_t score,
+               const std::string& add) {
         auto version = client.Get((Script + "?version&prg=Pyrewick").c_str());
         if (!version || version->status != 200) return -1;
         auto res = client.Get(
-            SubmissionPath(records::ResultMessage(name, score, TokenFrom(version->body), add)).c_str());
+            SubmissionPath(records::ResultMessage(name, score, TokenFrom(version->body), add))
+                .c_str());
         return res ? res->status : -1;
     }
     std::string Page(httplib::Client& client) {
@@ -111,15 +113,16 @@ TEST_F(ScoreServerTest, MalformedReplayedAndOversizedSubmissionsStoreNothing) {
     const std::string hs = Script + "?hs&prg=Pyrewick&inf=";
     const std::string bad[] = {
         hs + code(good).substr(0, 16) + "!" + code(good).substr(17),   // not a code symbol
-        hs + code(good).substr(0, code(good).size() - 1),               // not whole bytes
+        hs + code(good).substr(0, code(good).size() - 1),              // not whole bytes
         hs + code(records::ResultMessage("ANNA", 500, "unknown", "HI")),
         hs + code("type=1" + good.substr(6)),
         hs + code("type=0|name=ANNA|score=5|key=Q|p=" + token + "|add=|z=0"),
         hs + code("type=0|name=ANNA|score=5x|key=K|p=" + token + "|add=|z="),
         hs + code("type=0|name=ANNA|score=99999999999|key=K|p=" + token + "|add=|z=0000"),
-        hs + code("type=0|name=ANNA|score=5|key=K|p=" + token + "|add=|z=00000"),   // too much padding
-        hs + code("type=0|name=ANNA|key=K|p=" + token + "|add=xy|z=0"),             // no score
-        hs + code("type=0|name=ANNA|score=5|key=K|p=" + token + "|add=x00000"),      // no z field
+        hs + code("type=0|name=ANNA|score=5|key=K|p=" + token +
+                  "|add=|z=00000"),                                       // too much padding
+        hs + code("type=0|name=ANNA|key=K|p=" + token + "|add=xy|z=0"),   // no score
+        hs + code("type=0|name=ANNA|score=5|key=K|p=" + token + "|add=x00000"),   // no z field
         hs,
         Script + "?hs&prg=Pyrewick",
         hs + code(good) + "&inf=" + code(records::ResultMessage("BOB", 1, token, "")),
@@ -154,7 +157,8 @@ TEST_F(ScoreServerTest, StoredTextIsShownEscaped) {
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(page.find("TOM &amp; JERRY &lt;b&gt;&quot;&#39;\xc3\xa9"), std::string::npos);
     EXPECT_LT(page.find("900"), page.find("LOW"));   // best first
-    EXPECT_EQ(scoreserver::HtmlText(std::string("a\x01\x7f\n", 4)), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(scoreserver::HtmlText(std::string("a\x01\x7f\n", 4)),
+              "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(ScoreServerTest, ConcurrentSubmissionsAreAllStored) {

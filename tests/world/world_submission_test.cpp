@@ -61,7 +61,8 @@ TEST_F(WorldSubmission, TheResultIsOnTheWorldPage) {
     // The page the View button opens shows it.
     platform::TIdHTTP browser;
     const std::string page = browser.Get(shell::WorldHighScoreURL());
-    EXPECT_NE(page.find("<td class=\"name\">ZOE</td><td class=\"score\">5000</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"name\">ZOE</td><td class=\"score\">5000</td>"),
+              std::string::npos);
     form.reset();   // lets go of the kept connection before the service stops
 }
 

@@ -53,12 +53,14 @@ std::string WorldPage(const std::vector<TStoredResult>& best) {
     if (best.empty()) {
         page += "<p>No results yet.</p>\n";
     } else {
-        page += "<table>\n<tr><th>#</th><th>Name</th><th>Score</th><th>Says</th><th>When (UTC)</th></tr>\n";
+        page += "<table>\n<tr><th>#</th><th>Name</th><th>Score</th>"
+                "<th>Says</th><th>When (UTC)</th></tr>\n";
         int rank = 0;
         for (const TStoredResult& r : best) {
-            page += "<tr><td>" + std::to_string(++rank) + "</td><td class=\"name\">" + HtmlText(r.Name) +
-                    "</td><td class=\"score\">" + std::to_string(r.Score) + "</td><td class=\"add\">" +
-                    HtmlText(r.AddText) + "</td><td>" + HtmlText(r.Submitted) + "</td></tr>\n";
+            page += "<tr><td>" + std::to_string(++rank) + "</td><td class=\"name\">" +
+                    HtmlText(r.Name) + "</td><td class=\"score\">" + std::to_string(r.Score) +
+                    "</td><td class=\"add\">" + HtmlText(r.AddText) + "</td><td>" +
+                    HtmlText(r.Submitted) + "</td></tr>\n";
         }
         page += "</table>\n";
     }
@@ -68,11 +70,12 @@ std::string WorldPage(const std::vector<TStoredResult>& best) {
 
 std::string HomePage() {
     std::string page = Head("Pyre Wick");
-    page += "<h1>Pyre Wick</h1>\n"
-            "<p>A single-screen arcade platform game: walk and jump across the platforms, collect "
-            "the bombs before their fuses burn down, dodge or shoot the monsters, and keep your "
-            "energy up from level to level.</p>\n"
-            "<p>Results sent from the game appear on the <a href=\"";
+    page +=
+        "<h1>Pyre Wick</h1>\n"
+        "<p>A single-screen arcade platform game: walk and jump across the platforms, collect "
+        "the bombs before their fuses burn down, dodge or shoot the monsters, and keep your "
+        "energy up from level to level.</p>\n"
+        "<p>Results sent from the game appear on the <a href=\"";
     page += WorldPageLink;
     page += "\">world high-score page</a>.</p>\n</body>\n</html>\n";
     return page;

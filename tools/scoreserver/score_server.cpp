@@ -33,7 +33,8 @@ void Submission(TScoreStore& store, const httplib::Request& req, httplib::Respon
     std::string message, why;
     TResult result;
     if (req.get_param_value_count("inf") != 1) return Plain(res, 400, "Refused: one inf expected");
-    if (!CodeToText(Param(req, "inf"), message)) return Plain(res, 400, "Refused: not a result code");
+    if (!CodeToText(Param(req, "inf"), message))
+        return Plain(res, 400, "Refused: not a result code");
     if (!ParseResultMessage(message, result, why)) return Plain(res, 400, "Refused: " + why);
     if (!store.StoreResult(result)) return Plain(res, 403, "Refused: unknown or used token");
     Plain(res, 200, "OK");
@@ -76,9 +77,8 @@ TScoreServer::TScoreServer(const std::string& databaseFile)
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) Plain(res, res.status, res.status == 404 ? "Not found" : "Refused");
     });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Plain(res, 500, "Internal error");
-    });
+    s.set_exception_handler([](const httplib::Request&, httplib::Response& res,
+                               std::exception_ptr) { Plain(res, 500, "Internal error"); });
 }
 
 TScoreServer::~TScoreServer() = default;

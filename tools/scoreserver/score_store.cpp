@@ -43,7 +43,8 @@ public:
 
 private:
     void Check(int rc) {
-        if (rc != SQLITE_OK) throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
+        if (rc != SQLITE_OK)
+            throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
     }
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
@@ -74,11 +75,13 @@ TScoreStore::TScoreStore(const std::string& file) {
         // A write-ahead log: a crash of the service loses nothing that was answered "OK".
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=NORMAL");
-        Execute("CREATE TABLE IF NOT EXISTS results ("
-                " id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL,"
-                " add_text TEXT NOT NULL, submitted TEXT NOT NULL)");
-        Execute("CREATE TABLE IF NOT EXISTS tokens ("
-                " token TEXT PRIMARY KEY, issued INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0)");
+        Execute(
+            "CREATE TABLE IF NOT EXISTS results ("
+            " id INTEGER PRIMARY KEY, name TEXT NOT NULL, score INTEGER NOT NULL,"
+            " add_text TEXT NOT NULL, submitted TEXT NOT NULL)");
+        Execute(
+            "CREATE TABLE IF NOT EXISTS tokens ("
+            " token TEXT PRIMARY KEY, issued INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0)");
         Execute("CREATE INDEX IF NOT EXISTS results_by_score ON results (score DESC, id)");
     } catch (...) {
         sqlite3_close(db_);
@@ -120,8 +123,9 @@ bool TScoreStore::StoreResult(const TResult& result) {
             Execute("ROLLBACK");
             return false;
         }
-        TStatement insert(db_, "INSERT INTO results (name, score, add_text, submitted)"
-                               " VALUES (?, ?, ?, strftime('%Y-%m-%d %H:%M:%S','now'))");
+        TStatement insert(db_,
+                          "INSERT INTO results (name, score, add_text, submitted)"
+                          " VALUES (?, ?, ?, strftime('%Y-%m-%d %H:%M:%S','now'))");
         insert.Bind(1, result.Name);
         insert.Bind(2, static_cast<int64_t>(result.Score));
         insert.Bind(3, result.AddText);
@@ -136,12 +140,14 @@ bool TScoreStore::StoreResult(const TResult& result) {
 
 std::vector<TStoredResult> TScoreStore::Best(int count) {
     std::lock_guard<std::mutex> lock(mutex_);
-    TStatement query(db_, "SELECT name, score, add_text, submitted FROM results"
-                          " ORDER BY score DESC, id LIMIT ?");
+    TStatement query(db_,
+                     "SELECT name, score, add_text, submitted FROM results"
+                     " ORDER BY score DESC, id LIMIT ?");
     query.Bind(1, static_cast<int64_t>(count));
     std::vector<TStoredResult> best;
     while (query.Step()) {
-        best.push_back({query.Text(0), static_cast<int32_t>(query.Int(1)), query.Text(2), query.Text(3)});
+        best.push_back(
+            {query.Text(0), static_cast<int32_t>(query.Int(1)), query.Text(2), query.Text(3)});
     }
     return best;
 }
