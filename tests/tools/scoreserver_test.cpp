@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 #include <vector>
 
+#include "records/code_alphabet.h"
 #include "records/result_code.h"
 #include "records/submit_score.h"
 #include "scoreserver/pages.h"
@@ -144,6 +146,25 @@ TEST_F(ScoreServerTest, MalformedReplayedAndOversizedSubmissionsStoreNothing) {
     ASSERT_TRUE(replay);
     EXPECT_EQ(replay->status, 403);
     EXPECT_EQ(service.Store().ResultCount(), 1);
+}
+
+TEST_F(ScoreServerTest, RandomCodesAndTargetsAreRefusedAndTheServiceGoesOn) {
+    TRunningService service(Database());
+    auto client = ClientOf(service);
+    std::mt19937 rng(7);
+    const std::string symbols = std::string(records::CodeAlphabet) + "%+&=|<>!~._-";
+    for (int round = 0; round < 300; ++round) {
+        std::string inf;
+        for (size_t n = 8 * (1 + rng() % 12); n > 0; --n) inf += symbols[rng() % symbols.size()];
+        const std::string path =
+            round % 3 == 0 ? "/cgi/version.pl?" + inf : Script + "?hs&prg=Pyrewick&inf=" + inf;
+        auto res = client->Get(path.c_str());
+        ASSERT_TRUE(res) << path;
+        EXPECT_GE(res->status, 400) << path;
+        EXPECT_LT(res->status, 500) << path;
+    }
+    EXPECT_EQ(service.Store().ResultCount(), 0);
+    EXPECT_EQ(Submit(*client, "STILL", 1, ""), 200);
 }
 
 TEST_F(ScoreServerTest, StoredTextIsShownEscaped) {
