@@ -7,9 +7,12 @@
 
 namespace world {
 
-double PatternsPerSecond(double patterns) { return shell::MForm->MDXTimer.Interval / 1000.0 * patterns; }
+double PatternsPerSecond(double patterns) {
+    return shell::MForm->MDXTimer.Interval / 1000.0 * patterns;
+}
 
-TFire::TFire(const std::string& name, int x, int y, int z) : TImageSprite(&shell::MForm->MDXSpriteEngine) {
+TFire::TFire(const std::string& name, int x, int y, int z)
+    : TImageSprite(&shell::MForm->MDXSpriteEngine) {
     Scale = 1.0;
     SetImage(name);
     X = x;
@@ -31,8 +34,8 @@ void TFire::SetImage(const std::string& name) {
 
 void TFire::Render() {
     if (!Image || !Engine()->Surface()) return;
-    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y), shell::RoundHalfEven(X + Width),
-                            shell::RoundHalfEven(Y + Height)};
+    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y),
+                            shell::RoundHalfEven(X + Width), shell::RoundHalfEven(Y + Height)};
     Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
 }
 

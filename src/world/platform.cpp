@@ -16,8 +16,8 @@ constexpr int PlatformZ = 4;
 constexpr double EngineDrop = 31, SecondEngineX = 152;
 } // namespace
 
-TPlatform::TPlatform(const std::string& name, uint8_t kind, int32_t slot, double x, double y, double minX,
-                     double maxX, double speed)
+TPlatform::TPlatform(const std::string& name, uint8_t kind, int32_t slot, double x, double y,
+                     double minX, double maxX, double speed)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
     Image = &shell::MForm->MDXImageList.FindImage(name);
     Width = Image->PatternWidth();

@@ -53,10 +53,11 @@ bool FlewIn(const TMonster& m) { return m.Kind != 1 && m.Kind != 4; }
 
 } // namespace
 
-void AddPlatform(const std::string& name, uint8_t kind, double x, double y, double minX, double maxX,
-                 double speed) {
-    AddToPool(Platforms, PlatformUsed,
-              [&](int32_t slot) { return new TPlatform(name, kind, slot, x, y, minX, maxX, speed); });
+void AddPlatform(const std::string& name, uint8_t kind, double x, double y, double minX,
+                 double maxX, double speed) {
+    AddToPool(Platforms, PlatformUsed, [&](int32_t slot) {
+        return new TPlatform(name, kind, slot, x, y, minX, maxX, speed);
+    });
 }
 
 void AddCloud(const std::string& name, double x, double y, double speed) {
@@ -70,7 +71,8 @@ void AddWall(const std::string& name, double x, double y) {
 void AddLevelItem(uint8_t kind, double x, double y) {
     // The bonus spawner hands over an empty draw this way.
     if (kind == ikNone) return;
-    AddToPool(LevelItems, LevelItemUsed, [&](int32_t slot) { return new TLevelItem(kind, slot, x, y); });
+    AddToPool(LevelItems, LevelItemUsed,
+              [&](int32_t slot) { return new TLevelItem(kind, slot, x, y); });
 }
 
 void AddMonster(int32_t kind, double x, double y) {
@@ -137,7 +139,8 @@ int32_t CountArmedItems(uint8_t kind) {
 int32_t CountArmedHazards() {
     int32_t n = 0;
     for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind) && LevelItems[i]->Phase == ipArmed) ++n;
+        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind) && LevelItems[i]->Phase == ipArmed)
+            ++n;
     }
     return n;
 }

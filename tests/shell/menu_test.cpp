@@ -129,13 +129,11 @@ TEST_F(MainMenu, ExitSavesAndEnds) {
     EXPECT_TRUE(folder->Exists("Data/Save/hs"));
 }
 
-TEST_F(MainMenu, GameAndOptionsItemsKeepTheMenuForNow) {
-    for (int item : {shell::miNewGame, shell::miOptions}) {
-        shell::MenuSelected = item;
-        Click();
-        EXPECT_EQ(shell::CurrentScreen, shell::scMainMenu);
-        Tick();
-    }
+TEST_F(MainMenu, OptionsItemKeepsTheMenuForNow) {
+    shell::MenuSelected = shell::miOptions;
+    Click();
+    EXPECT_EQ(shell::CurrentScreen, shell::scMainMenu);
+    Tick();
 }
 
 TEST_F(MainMenu, CtrlRaisesOneRequestAndItsRepeatOrReleaseClearsIt) {

@@ -9,17 +9,17 @@
 #include "world/game_state.h"
 #include "world/hud.h"
 #include "world/player.h"
-#include "world/world_fixture.h"
+#include "world/built_game.h"
 
 namespace {
 
 using namespace worldtest;
 using namespace world;
 
-class Hud : public WorldTest {
+class Hud : public BuiltGameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        BuiltGameTest::SetUp();
         StartWithBuiltData();
         PickNewGame();
         TickUntil([] { return GameDialog == gdNone; }, 100);

@@ -15,18 +15,18 @@
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"
-#include "world/world_fixture.h"
+#include "world/built_game.h"
 
 namespace {
 
 using namespace worldtest;
 using namespace world;
 
-class Level : public WorldTest {
+class Level : public BuiltGameTest {
 protected:
     // A game in its first level's intro.
     void SetUp() override {
-        WorldTest::SetUp();
+        BuiltGameTest::SetUp();
         StartWithBuiltData();
         PickNewGame();
     }

@@ -1,4 +1,4 @@
-#include "world/world_fixture.h"
+#include "world/built_game.h"
 
 #include <fstream>
 #include <sstream>
@@ -46,7 +46,7 @@ void CheckPool(std::ostringstream& out, const char* name, T* const (&objects)[N]
 
 } // namespace
 
-void WorldTest::StartWithBuiltData(uint32_t seed) {
+void BuiltGameTest::StartWithBuiltData(uint32_t seed) {
     mkdir("Data", 0755);
     mkdir("Data/Res", 0755);
     mkdir("Data/Save", 0755);
@@ -61,15 +61,15 @@ void WorldTest::StartWithBuiltData(uint32_t seed) {
     StartUp();
 }
 
-void WorldTest::Hold(int state) { machine.Input.Keys.insert(platform::TDXInput::KeyOf(state)); }
-void WorldTest::Release(int state) { machine.Input.Keys.erase(platform::TDXInput::KeyOf(state)); }
+void BuiltGameTest::Hold(int state) { machine.Input.Keys.insert(platform::TDXInput::KeyOf(state)); }
+void BuiltGameTest::Release(int state) { machine.Input.Keys.erase(platform::TDXInput::KeyOf(state)); }
 
-void WorldTest::PickNewGame() {
+void BuiltGameTest::PickNewGame() {
     shell::MenuSelected = shell::miNewGame;
     KeyDown(platform::vk::Return);
 }
 
-uint64_t WorldTest::FrameHash() {
+uint64_t BuiltGameTest::FrameHash() {
     uint64_t h = 1469598103934665603ull;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
