@@ -12,13 +12,13 @@
 #include "support/running_service.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
-#include "world/world_fixture.h"
+#include "world/built_game.h"
 
 namespace {
 
 using namespace world;
 
-class WorldSubmission : public worldtest::WorldTest {
+class WorldSubmission : public worldtest::BuiltGameTest {
 protected:
     // A game lost with 5000 points, "ZOE" typed into the name entry, Y to the send query.
     // The seconds the Y tick took.

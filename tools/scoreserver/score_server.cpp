@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <thread>
 
@@ -58,6 +60,10 @@ void VersionScript(TScoreStore& store, const httplib::Request& req, httplib::Res
 TScoreServer::TScoreServer(const std::string& databaseFile)
     : store_(databaseFile), server_(std::make_unique<httplib::Server>()) {
     httplib::Server& s = *server_;
+    s.set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
     // The game's two requests come back to back; a short hold also keeps a stop quick.
@@ -84,8 +90,12 @@ TScoreServer::TScoreServer(const std::string& databaseFile)
 TScoreServer::~TScoreServer() = default;
 
 int TScoreServer::Bind(const std::string& address, int port) {
-    if (port == 0) return server_->bind_to_any_port(address);
-    return server_->bind_to_port(address.c_str(), port) ? port : -1;
+    const int bound = port == 0 ? server_->bind_to_any_port(address)
+                                : (server_->bind_to_port(address.c_str(), port) ? port : -1);
+    // The library listens with a queue of 5; many players connecting at once would see their
+    // connections dropped and retried. Listening again only makes the queue longer.
+    if (bound > 0 && listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
+    return bound;
 }
 
 bool TScoreServer::Run() { return server_->listen_after_bind(); }

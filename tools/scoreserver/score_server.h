@@ -32,6 +32,7 @@ public:
 private:
     TScoreStore store_;
     std::unique_ptr<httplib::Server> server_;
+    int listenSocket_ = -1;
 };
 
 } // namespace scoreserver
