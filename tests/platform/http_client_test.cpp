@@ -235,3 +235,14 @@ TEST(HttpClient, StaleKeptConnectionIsReplacedOnce) {
     EXPECT_EQ(server.Connections(), 2);
     EXPECT_EQ(server.Requests().size(), 2u);
 }
+
+TEST(HttpClient, LocalhostReachesAServiceOnTheIPv4LoopbackOnly) {
+    // "localhost" may resolve to ::1 first; the service listens on 127.0.0.1 alone.
+    TRawServer server({{Ok("here")}});
+    TIdHTTP http;
+    EXPECT_EQ(http.Get("http://localhost:" + std::to_string(server.Port()) + "/"), "here");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("\r\nHost: localhost:" + std::to_string(server.Port()) +
+                                        "\r\n"),
+              std::string::npos);
+}
