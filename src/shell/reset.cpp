@@ -12,6 +12,7 @@
 #include "shell/menu.h"
 #include "shell/random.h"
 #include "shell/screens.h"
+#include "shell/web.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 #include "world/level.h"
@@ -37,6 +38,7 @@ void ResetAllGlobals() {
     ResetFontGlobals();
     ResetAudioGlobals();
     ResetRandomGlobals();
+    ResetWebGlobals();
     world::ResetGameStateGlobals();
     world::ResetPoolsGlobals();
     world::ResetLevelGlobals();

@@ -14,7 +14,7 @@ public:
     void Render() override;
     void Advance(int moveCount) override;
 
-    bool OneShot = false;     // hides itself the first time its animation wraps
+    bool OneShot = false; // hides itself the first time its animation wraps
     double PrevFrame = 0;
     double Scale = 1.0;
 };

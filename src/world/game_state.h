@@ -15,18 +15,18 @@ struct TPlayArea {
 };
 
 struct TGameState {
-    std::string PlayerName;        // the last name entered; offered again in the next entry
+    std::string PlayerName; // the last name entered; offered again in the next entry
     int32_t GameScore = 0;
     int32_t CurrentLevel = 0;
     int32_t Lives = 0;
-    uint8_t ActiveBonus = 0;       // 0 none, 1 gun, 2 engine, 3 energo shield
-    int32_t PanelY = 0;            // the left panel's Y while it slides in; the HUD's base line
+    uint8_t ActiveBonus = 0; // 0 none, 1 gun, 2 engine, 3 energo shield
+    int32_t PanelY = 0;      // the left panel's Y while it slides in; the HUD's base line
     TPlayArea PlayArea;
     TPlayer* Player = nullptr;
     shell::TCaption* LeftPanelCaption = nullptr;
     shell::TCaption* RightPanelCaption = nullptr;
     shell::TCaption* BonusIndicator = nullptr;
-    shell::TCaption* GroundTiles[9] = {};   // 1-based
+    shell::TCaption* GroundTiles[9] = {}; // 1-based
     shell::TCaption* EnergoOverlay = nullptr;
     shell::TCaption* FreezeOverlay = nullptr;
 };

@@ -20,7 +20,7 @@ public:
     int32_t Slot = 0;
     uint8_t Kind = 0;
     bool HasEngines = false;
-    TFire* Engines[3] = {};   // 1-based
+    TFire* Engines[3] = {}; // 1-based
     double Speed = 0;
     double MinX = 0;
     double MaxX = 800;

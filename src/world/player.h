@@ -13,7 +13,13 @@ class TWall;
 class TLevelItem;
 class TMonster;
 
-enum TPlayerState : uint8_t { psCreated = 0, psAppearing = 1, psNormal = 2, psFrozen = 3, psDying = 4 };
+enum TPlayerState : uint8_t {
+    psCreated = 0,
+    psAppearing = 1,
+    psNormal = 2,
+    psFrozen = 3,
+    psDying = 4
+};
 
 // A box across the sprite's full height: X + Left to X + Right.
 struct TPlayerBox {

@@ -23,8 +23,8 @@ constexpr int32_t StartEnergy = 5;
 constexpr double OverlayScale = 0.8;
 
 struct TBonusSpec {
-    int32_t Time;          // ms
-    const char* Panel;     // the bonus indicator's picture
+    int32_t Time;      // ms
+    const char* Panel; // the bonus indicator's picture
 };
 // By ActiveBonus: none, gun, engine, energo shield.
 constexpr TBonusSpec Bonuses[4] = {
@@ -37,23 +37,22 @@ constexpr TBonusSpec Bonuses[4] = {
 enum TPickup : uint8_t { puPoints, puBonus, puMegaBomb, puLife };
 struct TItemEffect {
     TPickup What;
-    int32_t Value;         // points, or the bonus kind
+    int32_t Value; // points, or the bonus kind
     const char* Sound;
 };
 // By level item kind; kind 0 never lies on the field.
 constexpr TItemEffect ItemEffects[12] = {
-    {puPoints, 0, "BonusGet"},
-    {puPoints, 2, "BombGet"},           // bomb
-    {puPoints, 5, "BombGet"},           // mine
-    {puPoints, 10, "BombGet"},          // dynamite
-    {puBonus, bkGun, "BonusGet"},       // gun
-    {puPoints, 10, "BonusGet"},         // money 10
-    {puPoints, 20, "BonusGet"},         // money 20
-    {puPoints, 50, "BonusGet"},         // money 50
-    {puBonus, bkEngine, "BonusGet"},    // engine
-    {puMegaBomb, 0, "BonusGet"},        // mega bomb: no points of its own
-    {puBonus, bkEnergo, "BonusGet"},    // energo shield
-    {puLife, 1, "BonusGet"},            // life, without an upper limit
+    {puPoints, 0, "BonusGet"},       {puPoints, 2, "BombGet"}, // bomb
+    {puPoints, 5, "BombGet"},                                  // mine
+    {puPoints, 10, "BombGet"},                                 // dynamite
+    {puBonus, bkGun, "BonusGet"},                              // gun
+    {puPoints, 10, "BonusGet"},                                // money 10
+    {puPoints, 20, "BonusGet"},                                // money 20
+    {puPoints, 50, "BonusGet"},                                // money 50
+    {puBonus, bkEngine, "BonusGet"},                           // engine
+    {puMegaBomb, 0, "BonusGet"},                               // mega bomb: no points of its own
+    {puBonus, bkEnergo, "BonusGet"},                           // energo shield
+    {puLife, 1, "BonusGet"},                                   // life, without an upper limit
 };
 
 int Interval() { return shell::MForm->MDXTimer.Interval; }
@@ -67,7 +66,8 @@ shell::TCaption* MakeOverlay(const std::string& name, const TPlayer& p) {
     return overlay;
 }
 
-template <typename T> void MarkDeadAndForget(T*& sprite) {
+template <typename T>
+void MarkDeadAndForget(T*& sprite) {
     if (sprite) sprite->MarkDead();
     sprite = nullptr;
 }
@@ -142,9 +142,7 @@ void TPlayer::GiveBonus(uint8_t kind) {
         EngineOn = true;
         EngineFlame = new TFire("EngineFire", x, y, Z());
         break;
-    default:
-        EnergoOverlay = MakeOverlay("PlayerEnergo", *this);
-        break;
+    default: EnergoOverlay = MakeOverlay("PlayerEnergo", *this); break;
     }
     if (BonusIndicator) BonusIndicator->SetImage(Bonuses[kind].Panel);
     ActiveBonus = kind;

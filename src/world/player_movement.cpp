@@ -115,12 +115,8 @@ void TPlayer::HitWall(TWall* w) {
     const uint8_t side = GetCollisionSide(X + BodyBox.Left, X + BodyBox.Right, Y, Y + Height, w->X,
                                           w->X + w->Width, w->Y, w->Y + w->Height, VX, VY);
     switch (side) {
-    case 1:
-        X = w->X - BodyBox.Right - 1;
-        break;
-    case 2:
-        X = w->X + w->Width - BodyBox.Left + 1;
-        break;
+    case 1: X = w->X - BodyBox.Right - 1; break;
+    case 2: X = w->X + w->Width - BodyBox.Left + 1; break;
     case 3:
         InAir = false;
         WallIndex = w->Slot;
@@ -133,8 +129,7 @@ void TPlayer::HitWall(TWall* w) {
         Y = w->Y + w->Height + 1;
         VY = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -51,11 +51,11 @@ extern TBullet* (&Bullets)[BulletSlots + 1];
 extern bool (&BulletUsed)[BulletSlots + 1];
 
 // Each takes the first free slot; with none free nothing is made and nothing is said.
-void AddPlatform(const std::string& name, uint8_t kind, double x, double y, double minX, double maxX,
-                 double speed);
+void AddPlatform(const std::string& name, uint8_t kind, double x, double y, double minX,
+                 double maxX, double speed);
 void AddCloud(const std::string& name, double x, double y, double speed);
 void AddWall(const std::string& name, double x, double y);
-void AddLevelItem(uint8_t kind, double x, double y);   // kind 0: nothing
+void AddLevelItem(uint8_t kind, double x, double y); // kind 0: nothing
 void AddMonster(int32_t kind, double x, double y);
 void AddBullet(uint8_t kind, bool enemy, int32_t damage, double x, double y, double vx, double vy);
 

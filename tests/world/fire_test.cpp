@@ -85,10 +85,10 @@ TEST_F(Fire, OneShotStandingStillHidesOnItsFirstStep) {
 TEST_F(Fire, AWholePassLandingLaterDoesNotHideUntilTheNextWrap) {
     world::TFire* f = OneShotFlame();
     f->Frame = 1;
-    f->Advance(14);   // 8.4 patterns: lands on 1.4
+    f->Advance(14); // 8.4 patterns: lands on 1.4
     EXPECT_NEAR(f->Frame, 1.4, 1e-9);
     EXPECT_TRUE(f->Visible);
-    f->Advance(12);   // 7.2 patterns: wraps to 0.6
+    f->Advance(12); // 7.2 patterns: wraps to 0.6
     EXPECT_FALSE(f->Visible);
 }
 
@@ -105,7 +105,7 @@ TEST_F(Fire, AHiddenOneShotKeepsAnimatingUntilItsOwnerShowsIt) {
     world::TFire* f = OneShotFlame();
     for (int step = 0; step < 14; ++step) f->Advance(1);
     ASSERT_FALSE(f->Visible);
-    for (int step = 0; step < 20; ++step) f->Advance(1);   // through another wrap
+    for (int step = 0; step < 20; ++step) f->Advance(1); // through another wrap
     EXPECT_FALSE(f->Visible);
     EXPECT_NEAR(f->Frame, 0.4 + 20 * 0.6 - 8, 1e-9);
     // Shown again, it runs to its next wrap and hides there.
@@ -118,16 +118,16 @@ TEST_F(Fire, AHiddenOneShotKeepsAnimatingUntilItsOwnerShowsIt) {
 }
 
 TEST_F(Fire, DrawsItsPatternWithRoundedEdges) {
-    auto* f = new world::TFire("EightFlames", 0, 20, 5);   // 4 x 3 patterns
-    f->Frame = 2.9;                                        // pattern 2
-    f->X = 10.5;                                           // 10.5 .. 14.5 -> 10 .. 14
+    auto* f = new world::TFire("EightFlames", 0, 20, 5); // 4 x 3 patterns
+    f->Frame = 2.9;                                      // pattern 2
+    f->X = 10.5;                                         // 10.5 .. 14.5 -> 10 .. 14
     Draw();
     EXPECT_EQ(Pixel(9, 21), 0);
     EXPECT_EQ(Pixel(10, 21), PatternColour(2));
     EXPECT_EQ(Pixel(13, 21), PatternColour(2));
     EXPECT_EQ(Pixel(14, 21), 0);
-    f->X = 11.5;   // 11.5 .. 15.5 -> 12 .. 16
-    f->Y = 20.5;   // 20.5 .. 23.5 -> 20 .. 24
+    f->X = 11.5; // 11.5 .. 15.5 -> 12 .. 16
+    f->Y = 20.5; // 20.5 .. 23.5 -> 20 .. 24
     Draw();
     EXPECT_EQ(Pixel(11, 21), 0);
     EXPECT_EQ(Pixel(12, 21), PatternColour(2));

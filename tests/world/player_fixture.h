@@ -25,7 +25,9 @@ protected:
     void Controls();
     // One whole tick: controls, then every sprite moves.
     void Step();
-    void Steps(int n) { for (int i = 0; i < n; ++i) Step(); }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
     // The player in play, standing on the ground line at x.
     void StandAt(double x);
     // Makes ground tile i (1 to 8) water.

@@ -43,8 +43,8 @@ TEST_F(PlayerLifeTest, DyingBlinksFallsThroughTheGroundAndStartsAgain) {
     StandAt(300);
     P().WalkVX = 150;
     P().Energy = 2;
-    AddMonster(2, 100, 100);    // flew in
-    AddMonster(1, 600, 100);    // a platform walker
+    AddMonster(2, 100, 100); // flew in
+    AddMonster(1, 600, 100); // a platform walker
     P().Die();
     EXPECT_EQ(P().State, psDying);
     EXPECT_EQ(P().StateTimer, 2000);
@@ -59,7 +59,7 @@ TEST_F(PlayerLifeTest, DyingBlinksFallsThroughTheGroundAndStartsAgain) {
     EXPECT_EQ(P().State, psDying);
     Step();
     EXPECT_EQ(P().State, psAppearing);
-    EXPECT_EQ(P().StateTimer, 800);   // counted from the next tick
+    EXPECT_EQ(P().StateTimer, 800); // counted from the next tick
     EXPECT_TRUE(P().Visible);
     EXPECT_EQ(P().X, 500);
     EXPECT_EQ(P().Y, 100);
@@ -129,7 +129,7 @@ TEST_F(PlayerLifeTest, FreezeHoldsThePlayerFor5000AndShowsTheOverlay) {
     EXPECT_EQ(overlay->Height, 68);
     EXPECT_EQ(overlay->Z(), 5);
     EXPECT_EQ(P().State, psFrozen);
-    P().Freeze();   // a second freeze changes nothing
+    P().Freeze(); // a second freeze changes nothing
     EXPECT_EQ(FreezeOverlay, overlay);
     // The keys do nothing and the walking speed is cleared every tick; 5000 ms is 167 ticks.
     Hold(shell::isRight);
@@ -191,7 +191,7 @@ TEST_F(PlayerLifeTest, ABonusReplacesTheRunningOne) {
 TEST_F(PlayerLifeTest, BonusesRunOutWithBonusLost) {
     struct TCase {
         uint8_t Kind;
-        int Ticks;   // the tick in which the time falls to 0 or below
+        int Ticks; // the tick in which the time falls to 0 or below
     };
     for (const TCase& c : {TCase{bkGun, 667}, TCase{bkEngine, 334}, TCase{bkEnergo, 334}}) {
         StandAt(300);
@@ -277,11 +277,11 @@ TEST_F(PlayerTouchTest, EveryItemKindHasItsEffectAndSound) {
         const char* Sound;
     };
     const TCase cases[] = {
-        {ikBomb, 2, 0, bkNone, "BombGet"},       {ikMine, 5, 0, bkNone, "BombGet"},
-        {ikDynamite, 10, 0, bkNone, "BombGet"},  {ikGun, 0, 0, bkGun, "BonusGet"},
-        {ikMoney10, 10, 0, bkNone, "BonusGet"},  {ikMoney20, 20, 0, bkNone, "BonusGet"},
-        {ikMoney50, 50, 0, bkNone, "BonusGet"},  {ikEngine, 0, 0, bkEngine, "BonusGet"},
-        {ikMegaBomb, 0, 0, bkNone, "BonusGet"},  {ikEnergo, 0, 0, bkEnergo, "BonusGet"},
+        {ikBomb, 2, 0, bkNone, "BombGet"},      {ikMine, 5, 0, bkNone, "BombGet"},
+        {ikDynamite, 10, 0, bkNone, "BombGet"}, {ikGun, 0, 0, bkGun, "BonusGet"},
+        {ikMoney10, 10, 0, bkNone, "BonusGet"}, {ikMoney20, 20, 0, bkNone, "BonusGet"},
+        {ikMoney50, 50, 0, bkNone, "BonusGet"}, {ikEngine, 0, 0, bkEngine, "BonusGet"},
+        {ikMegaBomb, 0, 0, bkNone, "BonusGet"}, {ikEnergo, 0, 0, bkEnergo, "BonusGet"},
         {ikLife, 0, 1, bkNone, "BonusGet"},
     };
     for (const TCase& c : cases) {
@@ -331,7 +331,7 @@ TEST_F(PlayerTouchTest, ItemsAreTakenOnlyInPlayAndNotOnceExploded) {
         bool Taken;
     };
     const TCase cases[] = {
-        {psNormal, ipAppearing, true}, {psNormal, ipArmed, true},    {psNormal, ipBurning, true},
+        {psNormal, ipAppearing, true}, {psNormal, ipArmed, true},     {psNormal, ipBurning, true},
         {psNormal, ipExploded, false}, {psAppearing, ipArmed, false}, {psFrozen, ipArmed, false},
         {psDying, ipArmed, false},
     };
@@ -349,7 +349,7 @@ TEST_F(PlayerTouchTest, ItemsAreTakenOnlyInPlayAndNotOnceExploded) {
 }
 
 TEST_F(PlayerTouchTest, ItemsAreTouchedWithTheItemBox) {
-    StandAt(300);   // item box 314 .. 349
+    StandAt(300); // item box 314 .. 349
     // Right of the box, touching it, just clear of it; left of it the same.
     struct TCase {
         double Gap;

@@ -18,11 +18,11 @@
 namespace {
 
 using namespace world;
-using testsupport::PlayerTest;
 using shell::isFire;
 using shell::isLeft;
 using shell::isRight;
 using shell::isUp;
+using testsupport::PlayerTest;
 
 constexpr double Eps = 1e-6;
 
@@ -152,16 +152,16 @@ TEST_F(PlayerTest, JumpFlameShowsUpToTheTickItsTimerRunsOut) {
 TEST_F(PlayerTest, NewPressWhileRisingStopsTheRise) {
     StandAt(300);
     Hold(isUp);
-    Step();             // the jump
+    Step(); // the jump
     Release(isUp);
-    Step();             // Up let go: a tap
-    Step();             // seen released again: a new press counts
+    Step(); // Up let go: a tap
+    Step(); // seen released again: a new press counts
     Hold(isUp);
     Step();
     const double y = P().Y;
     EXPECT_LT(P().VY, 0);
     Release(isUp);
-    Step();             // the second tap
+    Step(); // the second tap
     EXPECT_NEAR(P().Y, y, Eps);
     EXPECT_NEAR(P().VY, 12, Eps);
     EXPECT_TRUE(P().InAir);
@@ -359,7 +359,7 @@ TEST_F(PlayerTest, JumpsUpThroughAPlatformAndLandsOnItFromAbove) {
         landed = !P().InAir;
     }
     ASSERT_TRUE(landed);
-    EXPECT_LT(top + 68, 417);      // the feet went up past the platform's top
+    EXPECT_LT(top + 68, 417); // the feet went up past the platform's top
     EXPECT_EQ(P().Y, 417 - 68);
     EXPECT_EQ(P().PlatformIndex, 1);
     EXPECT_EQ(P().VY, 0);
@@ -407,7 +407,7 @@ TEST_F(PlayerTest, DrawsItsPatternStretchedIntoTheRoundedRectangle) {
     platform::TSurface& s = form->MDXDraw.Surface();
     const uint16_t blank = 0x0821;
     struct TBox {
-        int Left, Top, Right, Bottom;   // of the drawn pixels, inclusive
+        int Left, Top, Right, Bottom; // of the drawn pixels, inclusive
     };
     auto drawn = [&] {
         TBox b{s.Width(), s.Height(), -1, -1};
@@ -423,8 +423,8 @@ TEST_F(PlayerTest, DrawsItsPatternStretchedIntoTheRoundedRectangle) {
     P().Image->Draw(s, 0, 0, 2);
     const TBox full = drawn();
     s.Fill(blank);
-    P().X = 101.5;   // 102 .. 174 with halves to even
-    P().Y = 200.5;   // 200 .. 268
+    P().X = 101.5; // 102 .. 174 with halves to even
+    P().Y = 200.5; // 200 .. 268
     P().Frame = 2.7;
     P().Render();
     const TBox b = drawn();
@@ -440,8 +440,8 @@ TEST_F(PlayerTest, DrawsItsPatternStretchedIntoTheRoundedRectangle) {
 }
 
 TEST_F(PlayerTest, WallsStopThePlayerFromEveryFace) {
-    AddWall("Wall", 400, 461);    // 80 x 94: 400..480, 461..555
-    AddWall("Wall", 400, 235);    // 235..329
+    AddWall("Wall", 400, 461); // 80 x 94: 400..480, 461..555
+    AddWall("Wall", 400, 235); // 235..329
     // From the left, walking right on the ground: the body ends a pixel short of the wall.
     StandAt(351);
     Hold(isRight);
@@ -480,7 +480,7 @@ TEST_F(PlayerTest, LandsOnAWallTopWhileRising) {
     AddWall("Wall", 400, 461);
     P().State = psNormal;
     P().X = 410;
-    P().Y = 461 - 68 + 15;   // after the move the feet are 3.6 below the top, within 11.4
+    P().Y = 461 - 68 + 15; // after the move the feet are 3.6 below the top, within 11.4
     P().VY = -380;
     P().InAir = true;
     Step();
@@ -491,10 +491,10 @@ TEST_F(PlayerTest, LandsOnAWallTopWhileRising) {
 }
 
 TEST_F(PlayerTest, BodyEdgeExactlyOnAnEndStillStands) {
-    AddPlatform("Platform1", pkStill, 300, 300, 0, 800, 0);   // 300..450
-    AddWall("Wall", 400, 461);                                // 400..480
+    AddPlatform("Platform1", pkStill, 300, 300, 0, 800, 0); // 300..450
+    AddWall("Wall", 400, 461);                              // 400..480
     AddWall("Wall", 600, 461);
-    Walls[2]->Width = 10;                                     // narrower than the body: 600..610
+    Walls[2]->Width = 10; // narrower than the body: 600..610
     struct TCase {
         int Platform, Wall;
         double X;
@@ -503,7 +503,7 @@ TEST_F(PlayerTest, BodyEdgeExactlyOnAnEndStillStands) {
     const TCase cases[] = {
         {1, 0, 253, false}, {1, 0, 252.5, true}, {1, 0, 425, false}, {1, 0, 425.5, true},
         {0, 1, 353, false}, {0, 1, 352.5, true}, {0, 1, 455, false}, {0, 1, 455.5, true},
-        {0, 2, 570, false},   // body 595..617 spans the wall
+        {0, 2, 570, false}, // body 595..617 spans the wall
     };
     P().State = psNormal;
     for (const TCase& c : cases) {
@@ -519,7 +519,7 @@ TEST_F(PlayerTest, BodyEdgeExactlyOnAnEndStillStands) {
 }
 
 TEST_F(PlayerTest, WaterSinksOneTickLateAndOnlyWellInsideTheTile) {
-    MakeWater(3);   // 200..300: sinks with the body more than 17 pixels inside both edges
+    MakeWater(3); // 200..300: sinks with the body more than 17 pixels inside both edges
     struct TCase {
         double X;
         bool Sinks;

@@ -63,7 +63,7 @@ protected:
 struct TPoolCase {
     const char* Name;
     std::function<void()> Add;
-    const bool* Used;   // slot 0 first
+    const bool* Used; // slot 0 first
     int Slots;
 };
 
@@ -165,7 +165,7 @@ TEST_F(Pools, RemovingAnItemKillsItsFlameOnlyWhenItHasOne) {
     TLevelItem* unlit = LevelItems[Item(ikBomb, ipArmed)];
     lit->Flame = Flame();
     lit->HasFlame = true;
-    unlit->Flame = Flame();   // a stale reference that is not its flame
+    unlit->Flame = Flame(); // a stale reference that is not its flame
     unlit->HasFlame = false;
     RemoveLevelItem(1);
     RemoveLevelItem(2);
@@ -182,7 +182,7 @@ TEST_F(Pools, RemovingAMonsterKillsItsExplosionAndItsEngines) {
     m->HasExplosion = true;
     m->EngineCount = 1;
     m->Engines[1] = Flame();
-    m->Engines[2] = Flame();   // beyond EngineCount: not one of its engines
+    m->Engines[2] = Flame(); // beyond EngineCount: not one of its engines
     TMonster* quiet = Monsters[Monster(3)];
     quiet->Explosion = Flame();
     quiet->HasExplosion = false;
@@ -226,7 +226,7 @@ TEST_F(Pools, CountsSeeOnlyUsedSlots) {
     Item(ikGun, ipArmed);
     Item(ikMoney10, ipArmed);
     Item(ikMine, ipAppearing);
-    RemoveLevelItem(Item(ikBomb, ipArmed));   // stale in a free slot
+    RemoveLevelItem(Item(ikBomb, ipArmed)); // stale in a free slot
 
     struct TCount {
         const char* What;
@@ -250,7 +250,7 @@ TEST_F(Pools, CountsSeeOnlyUsedSlots) {
     RemoveMonster(Monster(2));
     EXPECT_EQ(CountMonsters(), 4);
     EXPECT_EQ(CountMonstersOfKind(2), 2);
-    EXPECT_EQ(CountMonstersOfKind(3), 1);   // exploding ones count
+    EXPECT_EQ(CountMonstersOfKind(3), 1); // exploding ones count
     EXPECT_EQ(CountMonstersOfKind(1), 1);
     EXPECT_EQ(CountMonstersOfKind(5), 0);
 }
@@ -264,15 +264,15 @@ TEST_F(Pools, NoHazardToLightChangesNothing) {
 }
 
 TEST_F(Pools, LightHazardCountsOnlyArmedHazards) {
-    Item(ikMoney10, ipArmed);      // 1
-    Item(ikBomb, ipBurning);       // 2
-    Item(ikMine, ipAppearing);     // 3
-    Item(ikMine, ipArmed);         // 4
-    Item(ikGun, ipArmed);          // 5
-    Item(ikDynamite, ipExploded);  // 6
-    Item(ikLife, ipArmed);         // 7
-    Item(ikBomb, ipArmed);         // 8, removed below
-    Item(ikMine, ipArmed);         // 9
+    Item(ikMoney10, ipArmed);     // 1
+    Item(ikBomb, ipBurning);      // 2
+    Item(ikMine, ipAppearing);    // 3
+    Item(ikMine, ipArmed);        // 4
+    Item(ikGun, ipArmed);         // 5
+    Item(ikDynamite, ipExploded); // 6
+    Item(ikLife, ipArmed);        // 7
+    Item(ikBomb, ipArmed);        // 8, removed below
+    Item(ikMine, ipArmed);        // 9
     RemoveLevelItem(8);
     for (int32_t n : {0, -1, 3}) {
         LightHazard(n);
@@ -311,7 +311,7 @@ TEST_F(Pools, TheMegaBombExplodesOnlyTheMonstersThatFlewIn) {
 TEST_F(Pools, ARespawnRemovesTheMonstersThatFlewIn) {
     TMonster* walker1 = Monsters[Monster(1)];
     TMonster* walker4 = Monsters[Monster(4)];
-    RemoveMonster(Monster(2));   // slot 3 free
+    RemoveMonster(Monster(2)); // slot 3 free
     TMonster* flyer = Monsters[Monster(6)];
     TMonster* exploding = Monsters[Monster(3, msExploding)];
     RemoveSpawnedMonsters();

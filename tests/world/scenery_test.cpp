@@ -12,8 +12,8 @@ namespace {
 
 using world::Clouds;
 using world::CloudUsed;
-using world::PlatformUsed;
 using world::Platforms;
+using world::PlatformUsed;
 
 class Scenery : public worldtest::WorldSprites {
 protected:
@@ -56,7 +56,7 @@ TEST_F(Scenery, AStillPlatformIgnoresItsSpeedAndBounds) {
         EXPECT_EQ(p->X, 300);
     }
     form->MDXSpriteEngine.FreeDead();
-    EXPECT_EQ(SpriteCount(), 1);   // no flames were made
+    EXPECT_EQ(SpriteCount(), 1); // no flames were made
 }
 
 TEST_F(Scenery, MovingPlatformsCarryTwoEngineFlames) {
@@ -70,7 +70,7 @@ TEST_F(Scenery, MovingPlatformsCarryTwoEngineFlames) {
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->Image, &form->MDXImageList.FindImage("EngineFire"));
             EXPECT_EQ(e->Z(), 4);
-            EXPECT_EQ(e->Y, 200);   // Floor(169 + 31)
+            EXPECT_EQ(e->Y, 200); // Floor(169 + 31)
             EXPECT_FALSE(e->OneShot);
             EXPECT_DOUBLE_EQ(e->FrameSpeed, world::PatternsPerSecond(10));
         }
@@ -91,10 +91,10 @@ TEST_F(Scenery, APatrollingPlatformTurnsWithItsRightEdgeAtTheBound) {
     world::TPlatform* p = AddPlatform(world::pkPatrolling, 427, 0, 532, 100, "Platform100");
     EXPECT_EQ(p->MinX, 0);
     EXPECT_EQ(p->MaxX, 432);
-    p->Advance(1);   // 5 pixels a tick: exactly on the bound keeps going
+    p->Advance(1); // 5 pixels a tick: exactly on the bound keeps going
     EXPECT_EQ(p->X, 432);
     EXPECT_EQ(p->Speed, 100);
-    p->Advance(1);   // beyond: turns, the overshoot stays
+    p->Advance(1); // beyond: turns, the overshoot stays
     EXPECT_EQ(p->X, 437);
     EXPECT_EQ(p->Speed, -100);
     p->Advance(1);
@@ -113,14 +113,14 @@ TEST_F(Scenery, APatrollingPlatformStillBeyondItsBoundTurnsAgain) {
     world::TPlatform* p = AddPlatform(world::pkPatrolling, 440, 0, 532, 100, "Platform100");
     p->Advance(1);
     EXPECT_EQ(p->Speed, -100);
-    p->Advance(1);   // back to 440, still beyond 432
+    p->Advance(1); // back to 440, still beyond 432
     EXPECT_EQ(p->X, 440);
     EXPECT_EQ(p->Speed, 100);
 }
 
 struct TDriftCase {
     const char* Name;
-    double Speed;   // pixels per second
+    double Speed; // pixels per second
 };
 
 class Drifting : public Scenery, public ::testing::WithParamInterface<TDriftCase> {};

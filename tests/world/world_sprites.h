@@ -18,7 +18,7 @@ protected:
 
     int SpriteCount() const { return form->MDXSpriteEngine.Count(); }
     int DeadCount() const;
-    int PlayedSounds() const;   // sound plays so far
+    int PlayedSounds() const; // sound plays so far
     void Draw();
 };
 

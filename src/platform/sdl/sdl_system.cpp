@@ -52,7 +52,9 @@ int TSystem::ShowCursor(bool show) {
 
 bool TSystem::CursorShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
-void TSystem::MessageBox(const std::string& text) {
+void TSystem::MessageBox(const std::string& text) { InformationBox("Pyre Wick", text); }
+
+void TSystem::InformationBox(const std::string& title, const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
     // Without a screen to show it on (the dummy driver of the tests) stderr is all there is;
@@ -61,7 +63,7 @@ void TSystem::MessageBox(const std::string& text) {
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
         return;
     SDL_Window* parent = display_ ? display_->Window() : nullptr;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Pyre Wick", text.c_str(), parent);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), parent);
 }
 
 uint32_t TSystem::Milliseconds() const { return SDL_GetTicks(); }
