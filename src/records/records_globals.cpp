@@ -13,7 +13,7 @@ void ResetRecordsGlobals() {
     HighScoreCheck.clear();
     GameOptions = TGameOptions{};
     SaveFolder = "Data/Save";
-    RenameFile = DefaultRenameFile;
+    SaveStepHook = nullptr;
 }
 
 }  // namespace records
