@@ -184,9 +184,8 @@ void FinishInterruptedSave() {
             Remove(hsNew);
         }
     } else if (Exists(optionsNew)) {
-        if (!Rename(optionsNew, OptionsPath())) {
-            Remove(optionsNew);
-        }
+        // Should the rename fail, options.new stays for the next try.
+        Rename(optionsNew, OptionsPath());
     }
 }
 
@@ -216,12 +215,11 @@ void SaveOptionsAndHighScores() {
     const std::string table = HighScoresText();
     if (WriteSynced(hsNew, table) && WriteSynced(optionsNew, options) && Rename(hsNew, HighScoresPath())) {
         SyncFolder();
-        // Only an options path that cannot be replaced at all (a folder of that
-        // name, say) fails here; the options file is then unreadable anyway.
-        if (!Rename(optionsNew, OptionsPath())) {
-            Remove(optionsNew);
+        // Should this rename fail, options.new stays complete beside the new
+        // hs, and the next start-up gives it its rename.
+        if (Rename(optionsNew, OptionsPath())) {
+            SyncFolder();
         }
-        SyncFolder();
         return;
     }
     if (Remove(optionsNew)) {
