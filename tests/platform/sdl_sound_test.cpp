@@ -156,7 +156,7 @@ TEST(SdlSound, DataShorterThanAWaveNeverReachesTheMixer) {
     std::vector<uint8_t> truncated = ToneWave(0.01);
     truncated.resize(30);
     const std::vector<std::vector<uint8_t>> shortData = {
-        {}, {'R'}, {'R', 'I', 'F', 'F'}, {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'}, truncated};
+        {}, {'R'}, {1, 2, 3, 4}, {'R', 'I', 'F', 'F'}, {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'}, truncated};
     for (const auto& data : shortData) EXPECT_EQ(audio.LoadWave(data), -1) << data.size() << " bytes";
     EXPECT_GE(audio.LoadWave(ToneWave(0.01)), 0);
     audio.Release();
