@@ -16,21 +16,24 @@ namespace fuzzsupport {
 
 inline void RemoveScratchFolder();
 
+// Made once and never destroyed, so that it is still there when the exit handler that
+// removes the folder runs.
 inline const std::string& ScratchFolder() {
-    static const std::string folder = [] {
-        std::atexit(RemoveScratchFolder);
+    static const std::string* folder = [] {
         // In memory where there is such a folder: every save syncs its file to the disk.
         char shm[] = "/dev/shm/pyrewick-fuzz-XXXXXX";
-        if (mkdtemp(shm) != nullptr) return std::string(shm);
-        char pattern[] = "/tmp/pyrewick-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        return std::string(pattern);
+        char tmp[] = "/tmp/pyrewick-fuzz-XXXXXX";
+        const char* made = mkdtemp(shm) != nullptr ? shm : mkdtemp(tmp);
+        if (made == nullptr) std::abort();
+        auto* path = new std::string(made);
+        std::atexit(RemoveScratchFolder);
+        return path;
     }();
-    return folder;
+    return *folder;
 }
 
 inline void RemoveScratchFolder() {
-    for (const char* name : {"/hs", "/options", "/hs.tmp", "/options.tmp"}) {
+    for (const char* name : {"/hs", "/options", "/hs.tmp", "/options.tmp", "/hs.new", "/options.new"}) {
         std::remove((ScratchFolder() + name).c_str());
     }
     rmdir(ScratchFolder().c_str());
