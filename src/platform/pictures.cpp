@@ -128,7 +128,7 @@ void TPictureCollection::LoadFromRecords(const std::vector<TPictureRecord>& reco
         try {
             image = DecodePng(r.Png);
         } catch (const EError& e) {
-            throw EError(fileName + ": bad picture '" + r.Name + "': " + e.what());
+            throw EError(fileName + ": bad picture " + QuoteName(r.Name) + ": " + e.what());
         }
         loaded.push_back(std::make_unique<TPictureCollectionItem>(
             r.Name, image, r.PatternWidth, r.PatternHeight, r.PatternCount, r.ColourKey));

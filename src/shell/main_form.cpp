@@ -118,8 +118,7 @@ void TMForm::WMSysCommand(uint32_t command) {
 void QuitGame() {
     const bool startedUp = MForm->StartedUp();
     if (startedUp) {
-        records::SaveOptions();
-        records::SaveHighScores();
+        records::SaveOptionsAndHighScores();
     }
     OpenLinkFile();
     // A failed start-up ends with an error status.

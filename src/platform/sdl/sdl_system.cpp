@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
+#include "platform/regular_file.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_url_file.h"
 
 namespace platform::sdl {
+
+// An Internet shortcut is a few lines of text.
+constexpr std::size_t ShortcutFileLimit = 64 << 10;
 
 void TSystem::OpenURL(const std::string& url) {
     // SDL starts xdg-open detached and returns at once; the browser runs beside the game.
@@ -31,11 +34,11 @@ void TSystem::OpenFile(const std::string& path) {
     const std::string local = LocalPath(path);
     if (IsShortcutFile(local)) {
         // What the shell does with an Internet shortcut: open the page it names.
-        std::ifstream in(local, std::ios::binary);
-        if (!in) return;
-        std::ostringstream text;
-        text << in.rdbuf();
-        OpenURL(UrlOfShortcut(text.str()));
+        // Read without blocking and within a bound, whatever may have taken the file's place
+        // since it was found.
+        std::vector<uint8_t> text;
+        if (ReadRegularFile(local, ShortcutFileLimit, text) != TFileRead::Ok) return;
+        OpenURL(UrlOfShortcut(std::string(text.begin(), text.end())));
         return;
     }
     std::error_code ec;
