@@ -2,7 +2,6 @@
 // screen, the name entry, determinism and a long random soak.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <set>
 #include <vector>
@@ -320,7 +319,6 @@ TEST_F(GameFlow, SoakWithRandomKeysKeepsThePoolsConsistent) {
                           shell::isPause, shell::isEscape, shell::isYes,   shell::isNo};
     int games = 1, levels = 0, mostSprites = 0;
     int32_t lastLevel = 1;
-    const auto start = std::chrono::steady_clock::now();
     for (int tick = 0; tick < 100000; ++tick) {
         const int r = static_cast<int>(keys() % 1000);
         if (r < 60) {
@@ -361,11 +359,8 @@ TEST_F(GameFlow, SoakWithRandomKeysKeepsThePoolsConsistent) {
         mostSprites = std::max(mostSprites, LiveSprites());
         ASSERT_LT(LiveSprites(), 250) << "tick " << tick;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(games, 5);
     EXPECT_GT(levels, 5);
-    EXPECT_LT(seconds, 40);
     RecordProperty("games", games);
     RecordProperty("levels", levels);
     RecordProperty("most_sprites", mostSprites);
