@@ -12,6 +12,7 @@
 #include "shell/high_score_screen.h"
 #include "shell/input_flags.h"
 #include "shell/main_menu.h"
+#include "shell/options_screen.h"
 #include "shell/quit.h"
 #include "shell/random.h"
 #include "shell/reset.h"
@@ -37,7 +38,7 @@ constexpr TScreenTick ScreenTicks[] = {
     nullptr,         // none: nothing is drawn
     world::GameTick, // game
     MainMenuTick,    // main menu
-    nullptr,         // options
+    OptionsTick,     // options
     HighScoresTick,  // high scores
     HelpTick,        // help
 };

@@ -10,6 +10,7 @@
 #include "shell/input_flags.h"
 #include "shell/main_menu.h"
 #include "shell/menu.h"
+#include "shell/options_screen.h"
 #include "shell/random.h"
 #include "shell/screens.h"
 #include "shell/web.h"
@@ -25,6 +26,7 @@ void ForgetSprites() {
     ResetMenuGlobals();
     ResetMainMenuGlobals();
     ResetHighScoreScreenGlobals();
+    ResetOptionsScreenGlobals();
     ResetHelpScreenGlobals();
     world::ResetGameDialogGlobals();
     world::ResetPoolsGlobals();

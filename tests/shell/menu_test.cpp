@@ -130,13 +130,6 @@ TEST_F(MainMenu, ExitSavesAndEnds) {
     EXPECT_TRUE(folder->Exists("Data/Save/hs"));
 }
 
-TEST_F(MainMenu, OptionsItemKeepsTheMenuForNow) {
-    shell::MenuSelected = shell::miOptions;
-    Click();
-    EXPECT_EQ(shell::CurrentScreen, shell::scMainMenu);
-    Tick();
-}
-
 TEST_F(MainMenu, CtrlRaisesOneRequestAndItsRepeatOrReleaseClearsIt) {
     KeyDown(Control);
     EXPECT_TRUE(shell::CtrlFire);
