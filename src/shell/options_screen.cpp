@@ -64,7 +64,9 @@ void DrawValue(const char* text, bool current, int32_t x, int32_t y) {
 // Only "a" to "z" change; every other character stays as it is.
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string DeleteLastChar(const std::string& s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
+std::string DeleteLastChar(const std::string& s) {
+    return s.empty() ? s : s.substr(0, s.size() - 1);
+}
 
 bool Typing() { return TextCursor && TextCursor->Active; }
 
@@ -126,7 +128,8 @@ void OptionsKeyPress(char key) {
     const char upper = UpperCase(key);
     if (key == Backspace) {
         text = DeleteLastChar(text);
-    } else if (LastCharX < FreeTextRightMargin - TextCursor->Width && upper >= 'A' && upper <= 'Z') {
+    } else if (LastCharX < FreeTextRightMargin - TextCursor->Width && upper >= 'A' &&
+               upper <= 'Z') {
         text += upper;
     } else if (key == Space) {
         // Spaces go in whatever the width: only letters are held at the margin.

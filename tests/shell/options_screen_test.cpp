@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/data_files.h"
 #include "platform/keys.h"
 #include "records/game_options.h"
 #include "shell/audio.h"
@@ -57,7 +58,9 @@ protected:
         Press(c);
         Tick();
     }
-    bool CursorShown() { return Pixel(static_cast<int>(shell::TextCursor->X), 390) == PictureColour("Cursor"); }
+    bool CursorShown() {
+        return Pixel(static_cast<int>(shell::TextCursor->X), 390) == PictureColour("Cursor");
+    }
     static uint16_t Glyph(int font, char c) { return GlyphColour(font, c - 47); }
 };
 
@@ -74,8 +77,9 @@ TEST_F(OptionsScreen, OpensWithBackSelectedAndTheEntryOff) {
     EXPECT_EQ(Pixel(26, 126), PictureColour("OptionsTable"));
     // Here the highlighted button shows its "_Active" picture.
     EXPECT_EQ(Pixel(57, 460), PictureColour("Options_BackButton_Active", 1));
-    for (int y : {221, 269, 317, 365}) EXPECT_EQ(Pixel(31, y), PictureColour("Options_Button_Inactive", 1));
-    EXPECT_EQ(Pixel(292, 390), PictureColour("MainMenuBackground"));   // no cursor while off
+    for (int y : {221, 269, 317, 365})
+        EXPECT_EQ(Pixel(31, y), PictureColour("Options_Button_Inactive", 1));
+    EXPECT_EQ(Pixel(292, 390), PictureColour("MainMenuBackground")); // no cursor while off
 }
 
 struct TValuesCase {
@@ -107,11 +111,12 @@ TEST_P(OptionsValues, DrawTheCurrentValueOfEachPairLit) {
     EXPECT_EQ(Pixel(312, 367), Glyph(3, 'I'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OptionsValues,
-                         ::testing::Values(TValuesCase{"WindowMusicOnSoundOn", false, true, true},
-                                           TValuesCase{"FullScreenMusicOffSoundOff", true, false, false},
-                                           TValuesCase{"WindowMusicOffSoundOn", false, false, true}),
-                         [](const ::testing::TestParamInfo<TValuesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsValues,
+    ::testing::Values(TValuesCase{"WindowMusicOnSoundOn", false, true, true},
+                      TValuesCase{"FullScreenMusicOffSoundOff", true, false, false},
+                      TValuesCase{"WindowMusicOffSoundOn", false, false, true}),
+    [](const ::testing::TestParamInfo<TValuesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsScreen, TypingWhileTheEntryIsOffChangesNothing) {
     GameOptions.AddText = "AB";
@@ -123,7 +128,7 @@ TEST_F(OptionsScreen, TypingWhileTheEntryIsOffChangesNothing) {
 struct TCharCase {
     const char* name;
     char key;
-    const char* stored;   // what an empty text becomes
+    const char* stored; // what an empty text becomes
 };
 
 class OptionsCharacters : public OptionsScreen, public ::testing::WithParamInterface<TCharCase> {};
@@ -137,16 +142,18 @@ TEST_P(OptionsCharacters, OnlyLettersAndSpacesGoIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsCharacters,
-    ::testing::Values(TCharCase{"LowerA", 'a', "A"}, TCharCase{"LowerZ", 'z', "Z"}, TCharCase{"UpperA", 'A', "A"},
-                      TCharCase{"UpperZ", 'Z', "Z"}, TCharCase{"Space", ' ', " "}, TCharCase{"Digit0", '0', ""},
-                      TCharCase{"Digit9", '9', ""}, TCharCase{"Slash", '/', ""}, TCharCase{"Dot", '.', ""},
-                      TCharCase{"Question", '?', ""},
+    ::testing::Values(TCharCase{"LowerA", 'a', "A"}, TCharCase{"LowerZ", 'z', "Z"},
+                      TCharCase{"UpperA", 'A', "A"}, TCharCase{"UpperZ", 'Z', "Z"},
+                      TCharCase{"Space", ' ', " "}, TCharCase{"Digit0", '0', ""},
+                      TCharCase{"Digit9", '9', ""}, TCharCase{"Slash", '/', ""},
+                      TCharCase{"Dot", '.', ""}, TCharCase{"Question", '?', ""},
                       // the neighbours of both letter ranges
-                      TCharCase{"At", '@', ""}, TCharCase{"OpenBracket", '[', ""}, TCharCase{"Backtick", '`', ""},
-                      TCharCase{"OpenBrace", '{', ""},
+                      TCharCase{"At", '@', ""}, TCharCase{"OpenBracket", '[', ""},
+                      TCharCase{"Backtick", '`', ""}, TCharCase{"OpenBrace", '{', ""},
                       // control characters, Enter among them
-                      TCharCase{"Nul", '\0', ""}, TCharCase{"Tab", '\t', ""}, TCharCase{"Enter", '\r', ""},
-                      TCharCase{"Escape", '\x1b', ""}, TCharCase{"Delete", '\x7f', ""},
+                      TCharCase{"Nul", '\0', ""}, TCharCase{"Tab", '\t', ""},
+                      TCharCase{"Enter", '\r', ""}, TCharCase{"Escape", '\x1b', ""},
+                      TCharCase{"Delete", '\x7f', ""},
                       // letters of other alphabets, in their 8-bit codes
                       TCharCase{"LowerAUmlaut", '\xe4', ""}, TCharCase{"UpperAUmlaut", '\xc4', ""},
                       TCharCase{"SharpS", '\xdf', ""}),
@@ -187,9 +194,9 @@ TEST_F(OptionsScreen, AtTheWidthLimitLettersAreRefusedButSpacesStillGoIn) {
         ends.push_back(shell::LastCharX);
     }
     EXPECT_EQ(GameOptions.AddText, "WWWWWWWW");
-    EXPECT_EQ(ends[6], 483);   // the eighth letter still went in after this
+    EXPECT_EQ(ends[6], 483); // the eighth letter still went in after this
     EXPECT_EQ(ends[7], 510);
-    for (int i = 0; i < 40; ++i) Type(' ');   // on past the edge of the screen
+    for (int i = 0; i < 40; ++i) Type(' '); // on past the edge of the screen
     EXPECT_EQ(GameOptions.AddText, "WWWWWWWW" + std::string(40, ' '));
     EXPECT_EQ(shell::LastCharX, 510 + 40 * 8);
     Type('A');
@@ -211,7 +218,7 @@ TEST_F(OptionsScreen, TheLimitComparesTheLastFramesEndWithTheMarginLessTheCursor
 TEST_F(OptionsScreen, TheCursorFollowsTheTextAsThePreviousFrameDrewIt) {
     GameOptions.AddText = "";
     StartTyping();
-    EXPECT_EQ(shell::TextCursor->X, 292);   // an empty text puts it at its left end
+    EXPECT_EQ(shell::TextCursor->X, 292); // an empty text puts it at its left end
     GameOptions.AddText = "AB";
     Tick();
     // Placed before the text is drawn: still measured from the sound row's "OFF" (F's
@@ -239,7 +246,7 @@ TEST_F(OptionsScreen, TheCursorBlinksWhileTypingAndHidesWhenTheEntryEnds) {
     for (size_t i = 1; i < shown.size(); ++i) changes += shown[i] != shown[i - 1];
     // Half a second shown, half a second hidden, at 30 ms a frame.
     EXPECT_EQ(changes, 3);
-    Click();   // item 4 again: typing off
+    Click(); // item 4 again: typing off
     EXPECT_FALSE(shell::TextCursor->Active);
     for (int i = 0; i < 20; ++i) {
         Tick();
@@ -249,13 +256,14 @@ TEST_F(OptionsScreen, TheCursorBlinksWhileTypingAndHidesWhenTheEntryEnds) {
 
 struct TEntryKeyCase {
     const char* name;
-    int32_t selected;   // as the keys or the pointer left it
+    int32_t selected; // as the keys or the pointer left it
     uint16_t key;
     int32_t selectedAfter;
     bool typingAfter;
 };
 
-class OptionsEntryKeys : public OptionsScreen, public ::testing::WithParamInterface<TEntryKeyCase> {};
+class OptionsEntryKeys : public OptionsScreen,
+                         public ::testing::WithParamInterface<TEntryKeyCase> {};
 
 TEST_P(OptionsEntryKeys, AKeyDownEndsTheEntryUnlessTheFreeTextStaysSelected) {
     const TEntryKeyCase& c = GetParam();
@@ -271,12 +279,17 @@ TEST_P(OptionsEntryKeys, AKeyDownEndsTheEntryUnlessTheFreeTextStaysSelected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsEntryKeys,
-    ::testing::Values(TEntryKeyCase{"DownToBack", 4, Down, 5, false}, TEntryKeyCase{"UpToSound", 4, Up, 3, false},
-                      TEntryKeyCase{"LeftStays", 4, Left, 4, true}, TEntryKeyCase{"RightStays", 4, Right, 4, true},
-                      TEntryKeyCase{"LetterTyped", 4, 'X', 4, true},
-                      // the pointer moved the selection away: the key ends the entry and is not typed
-                      TEntryKeyCase{"LetterOnMusic", 2, 'X', 2, false}, TEntryKeyCase{"ShiftOnBack", 5, Shift, 5, false}),
-    [](const ::testing::TestParamInfo<TEntryKeyCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        TEntryKeyCase{"DownToBack", 4, Down, 5, false}, TEntryKeyCase{"UpToSound", 4, Up, 3, false},
+        TEntryKeyCase{"LeftStays", 4, Left, 4, true},
+        TEntryKeyCase{"RightStays", 4, Right, 4, true},
+        TEntryKeyCase{"LetterTyped", 4, 'X', 4, true},
+        // the pointer moved the selection away: the key ends the entry and is not typed
+        TEntryKeyCase{"LetterOnMusic", 2, 'X', 2, false},
+        TEntryKeyCase{"ShiftOnBack", 5, Shift, 5, false}),
+    [](const ::testing::TestParamInfo<TEntryKeyCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(OptionsScreen, EnterSwitchesTheEntryAndIsNeverTyped) {
     GameOptions.AddText = "";
@@ -313,8 +326,9 @@ TEST_F(OptionsScreen, MusicStopsAtOnceAndRestartsFromTheBeginning) {
     Ticks(5);
     Click();
     EXPECT_TRUE(GameOptions.MusicOn);
-    EXPECT_EQ(machine.Music.Log, (std::vector<std::string>{"load Data/Music/Menu.xm", "play 1", "free 1",
-                                                           "load Data/Music/Menu.xm", "play 2"}));
+    EXPECT_EQ(machine.Music.Log,
+              (std::vector<std::string>{"load Data/Music/Menu.xm", "play 1", "free 1",
+                                        "load Data/Music/Menu.xm", "play 2"}));
     EXPECT_EQ(machine.Music.Playing, 2);
 }
 
@@ -328,7 +342,7 @@ TEST_F(OptionsScreen, SwitchingSoundOffStillClicksAndSwitchingItOnPlaysNothingYe
     EXPECT_TRUE(GameOptions.SoundOn);
     EXPECT_EQ(CountSounds("Button_Pressed"), pressed + 1);
     const int activated = CountSounds("Button_Activated");
-    Select(shell::oiMusic);   // the next sound plays again
+    Select(shell::oiMusic); // the next sound plays again
     EXPECT_EQ(CountSounds("Button_Activated"), activated + 1);
 }
 
@@ -356,7 +370,7 @@ TEST_F(OptionsScreen, TheDisplayModeChangesAtOnceAndLeavingUndoesNothing) {
     EXPECT_FALSE(GameOptions.MusicOn);
     EXPECT_FALSE(GameOptions.SoundOn);
     EXPECT_EQ(GameOptions.AddText, "OK");
-    EXPECT_EQ(machine.Music.Playing, 0);   // the main menu does not start the music again
+    EXPECT_EQ(machine.Music.Playing, 0); // the main menu does not start the music again
 }
 
 TEST_F(OptionsScreen, AltEnterOnTheDisplayModeSwitchesTwice) {
@@ -380,6 +394,42 @@ TEST_F(OptionsScreen, ADoubleClickOnTheMenusOptionsItemComesStraightBack) {
     Tick();
     EXPECT_EQ(shell::MenuSelected, shell::oiBack);
     EXPECT_FALSE(shell::TextCursor->Active);
+}
+
+// Pictures without the text cursor: the set-up stops at it with the error shown.
+class OptionsWithoutCursor : public testsupport::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        WriteDataFiles();
+        std::vector<platform::TPictureRecord> pictures;
+        for (const platform::TPictureRecord& p : testsupport::TestImages1())
+            if (p.Name != "Cursor") pictures.push_back(p);
+        platform::WritePictureList("Data/Res/Images1.dxg", pictures);
+        GameTest::StartUp();
+        Tick();
+    }
+};
+
+TEST_F(OptionsWithoutCursor, TheScreenCutShortStillTicksTakesKeysAndGoesBack) {
+    shell::MenuSelected = shell::miOptions;
+    Click();
+    ASSERT_EQ(machine.System.Messages, (std::vector<std::string>{"Image 'Cursor' not found"}));
+    EXPECT_EQ(shell::CurrentScreen, shell::scOptions);
+    EXPECT_EQ(shell::TextCursor, nullptr);
+    GameOptions.AddText = "";
+    Tick();
+    KeyDown(Up);
+    EXPECT_EQ(shell::MenuSelected, shell::oiFreeText);
+    Click(); // no entry to switch on
+    form->Application().KeyPress('a');
+    Tick();
+    EXPECT_EQ(GameOptions.AddText, "");
+    KeyDown(Down);
+    KeyDown(Return);
+    EXPECT_EQ(shell::CurrentScreen, shell::scMainMenu);
+    Tick();
+    EXPECT_EQ(machine.System.Messages.size(), 1u);
 }
 
 } // namespace
