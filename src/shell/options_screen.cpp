@@ -6,6 +6,7 @@
 #include "records/game_options.h"
 #include "shell/font_text.h"
 #include "shell/menu.h"
+#include "shell/name_entry.h"
 #include "shell/screens.h"
 
 namespace shell {
@@ -63,10 +64,6 @@ void DrawValue(const char* text, bool current, int32_t x, int32_t y) {
 
 // Only "a" to "z" change; every other character stays as it is.
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string DeleteLastChar(const std::string& s) {
-    return s.empty() ? s : s.substr(0, s.size() - 1);
-}
 
 bool Typing() { return TextCursor && TextCursor->Active; }
 

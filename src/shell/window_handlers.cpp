@@ -92,8 +92,7 @@ void MainMenuClick() {
         CloseMainMenu();
         QuitGame();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -128,8 +127,7 @@ void OptionsClick() {
         CloseOptions();
         ShowMainMenu(miOptions);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -100,28 +100,28 @@ TEST_F(PlayThrough, OptionsChangedAndTextTypedAreKeptAcrossARestart) {
     WriteDataFiles();
     mkdir("Data/Music", 0755);
     folder->Write("Data/Music/Menu.xm", "Extended Module: menu");
-    folder->Write("Data/Save/options", "0\r\n1\r\n1\r\n\r\n\r\n");   // window, music and sound on
+    folder->Write("Data/Save/options", "0\r\n1\r\n1\r\n\r\n\r\n"); // window, music and sound on
     GameTest::StartUp();
     Tick();
     ASSERT_NE(machine.Music.Playing, 0);
 
     KeyDown(Down);
-    KeyDown(Return);   // options, Back selected
+    KeyDown(Return); // options, Back selected
     Tick();
     ASSERT_EQ(shell::CurrentScreen, shell::scOptions);
     for (int i = 0; i < 3; ++i) KeyDown(Up);
-    KeyDown(Return);   // music off
+    KeyDown(Return); // music off
     Tick();
     EXPECT_EQ(machine.Music.Playing, 0);
     KeyDown(Down);
-    KeyDown(Return);   // sound off
+    KeyDown(Return); // sound off
     Tick();
     KeyDown(Down);
-    KeyDown(Return);   // typing on
+    KeyDown(Return); // typing on
     Tick();
     for (char c : std::string("hello world")) Type(c);
     EXPECT_EQ(records::GameOptions.AddText, "HELLO WORLD");
-    KeyDown(Down);     // Back, which ends the typing
+    KeyDown(Down); // Back, which ends the typing
     Type('x');
     KeyDown(Return);
     ASSERT_EQ(shell::CurrentScreen, shell::scMainMenu);
@@ -140,15 +140,15 @@ TEST_F(PlayThrough, OptionsChangedAndTextTypedAreKeptAcrossARestart) {
     EXPECT_FALSE(records::GameOptions.MusicOn);
     EXPECT_FALSE(records::GameOptions.SoundOn);
     EXPECT_EQ(records::GameOptions.AddText, "HELLO WORLD");
-    EXPECT_EQ(machine.Music.Log.size(), songLog);   // music off: no song is loaded
+    EXPECT_EQ(machine.Music.Log.size(), songLog); // music off: no song is loaded
     KeyDown(Down);
     KeyDown(Return);
     Tick();
     using testsupport::GlyphColour;
-    EXPECT_EQ(Pixel(292, 226), GlyphColour(2, 'W' - 47));   // WINDOW lit
+    EXPECT_EQ(Pixel(292, 226), GlyphColour(2, 'W' - 47)); // WINDOW lit
     for (int y : {274, 322}) {
-        EXPECT_EQ(Pixel(292, y), GlyphColour(1, 'O' - 47));  // ON
-        EXPECT_EQ(Pixel(339, y), GlyphColour(2, 'O' - 47));  // OFF lit
+        EXPECT_EQ(Pixel(292, y), GlyphColour(1, 'O' - 47)); // ON
+        EXPECT_EQ(Pixel(339, y), GlyphColour(2, 'O' - 47)); // OFF lit
     }
     // "HELLO" ends at 379 in the big font, and the space's gap puts "W" at 387.
     EXPECT_EQ(Pixel(294, 367), GlyphColour(3, 'H' - 47));
