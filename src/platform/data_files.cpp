@@ -1,12 +1,14 @@
 // Reading and writing the picture and sound lists, every length and offset checked.
 #include "platform/data_files.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/errors.h"
+#include "platform/png_codec.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 namespace {
@@ -14,6 +16,9 @@ namespace {
 const char PictureListMagic[4] = {'P', 'W', 'P', 'L'};
 const char SoundListMagic[4] = {'P', 'W', 'S', 'L'};
 const uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Far beyond the real lists (well under a megabyte each), small enough to hold in memory.
+constexpr size_t DataFileLimit = 64u << 20;
 
 // Walks a data file front to back; every read checks that the bytes are there, so a
 // short file or a length field pointing past the end fails with the file's name.
@@ -131,27 +136,40 @@ bool PngSize(const std::vector<uint8_t>& png, uint32_t& width, uint32_t& height)
 void CheckPicture(const TReader& reader, const TPictureRecord& p) {
     if (p.Name.empty()) reader.Fail("picture without a name");
     uint32_t width = 0, height = 0;
-    if (!PngSize(p.Png, width, height)) reader.Fail("bad PNG in picture '" + p.Name + "'");
+    if (!PngSize(p.Png, width, height)) reader.Fail("bad PNG in picture " + QuoteName(p.Name));
+    if (width > MaxPictureSide || height > MaxPictureSide) {
+        reader.Fail("picture " + QuoteName(p.Name) + " is " + std::to_string(width) + " x " +
+                    std::to_string(height) + ", larger than any picture the game can draw");
+    }
     uint32_t patternWidth = p.PatternWidth == 0 ? width : p.PatternWidth;
     uint32_t patternHeight = p.PatternHeight == 0 ? height : p.PatternHeight;
     if (patternWidth > width || patternHeight > height) {
-        reader.Fail("picture '" + p.Name + "' has patterns larger than the picture");
+        reader.Fail("picture " + QuoteName(p.Name) + " has patterns larger than the picture");
     }
     uint64_t room = static_cast<uint64_t>(width / patternWidth) * (height / patternHeight);
     if (p.PatternCount == 0 || p.PatternCount > room) {
-        reader.Fail("picture '" + p.Name + "' has " + std::to_string(p.PatternCount) +
+        reader.Fail("picture " + QuoteName(p.Name) + " has " + std::to_string(p.PatternCount) +
                     " patterns but room for " + std::to_string(room));
     }
 }
 
 } // namespace
 
+std::string QuoteName(const std::string& name) {
+    constexpr size_t Shown = 40;
+    std::string out = "'";
+    for (size_t i = 0; i < name.size() && i < Shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        out += std::isprint(c) ? static_cast<char>(c) : '?';
+    }
+    if (name.size() > Shown) out += "...";
+    return out + "'";
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EError(path + ": cannot be opened");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) throw EError(path + ": cannot be read");
+    std::vector<uint8_t> bytes;
+    const TFileRead result = ReadRegularFile(path, DataFileLimit, bytes);
+    if (result != TFileRead::Ok) throw EError(path + ": " + FileReadProblem(result));
     return bytes;
 }
 
@@ -176,7 +194,7 @@ std::vector<TPictureRecord> ParsePictureList(const std::vector<uint8_t>& bytes,
         p.PatternHeight = reader.U32();
         p.PatternCount = reader.U32();
         p.ColourKey = reader.U32();
-        if (p.ColourKey > 0xFFFFFFu) reader.Fail("bad colour key in picture '" + p.Name + "'");
+        if (p.ColourKey > 0xFFFFFFu) reader.Fail("bad colour key in picture " + QuoteName(p.Name));
         p.Png = reader.Bytes(reader.U32());
         CheckPicture(reader, p);
         pictures.push_back(std::move(p));
@@ -219,10 +237,10 @@ std::vector<TSoundRecord> ParseSoundList(const std::vector<uint8_t>& bytes,
         s.Name = reader.Name();
         if (s.Name.empty()) reader.Fail("sound without a name");
         uint8_t looped = reader.U8();
-        if (looped > 1) reader.Fail("bad looped flag in sound '" + s.Name + "'");
+        if (looped > 1) reader.Fail("bad looped flag in sound " + QuoteName(s.Name));
         s.Looped = looped == 1;
         s.Wave = reader.Bytes(reader.U32());
-        if (!IsRiffWave(s.Wave)) reader.Fail("bad RIFF WAVE in sound '" + s.Name + "'");
+        if (!IsRiffWave(s.Wave)) reader.Fail("bad RIFF WAVE in sound " + QuoteName(s.Name));
         sounds.push_back(std::move(s));
     }
     reader.ExpectEnd("sound");

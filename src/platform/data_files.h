@@ -12,8 +12,8 @@
 //   sound list:   "PWSL" u32 version=1 u32 count, then per sound:
 //     u16 name length, name bytes, u8 looped (0/1), u32 WAVE length, RIFF WAVE bytes
 //
-// The readers check every length; a missing, short, over-long or corrupt file throws
-// EError with a message that names the file.
+// The readers check every length; a missing, short, over-long or corrupt file, or one that is
+// not a regular file, throws EError with a message that names the file.
 namespace platform {
 
 struct TPictureRecord {
@@ -34,6 +34,10 @@ struct TSoundRecord {
 constexpr uint32_t DataFileVersion = 1;
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path); // throws EError naming the file
+
+// A record's name as a refusal quotes it: a corrupt length field can make a "name" of 64 KB
+// of any bytes, so only its first few characters are shown, anything unprintable as '?'.
+std::string QuoteName(const std::string& name);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 std::vector<TPictureRecord> ParsePictureList(const std::vector<uint8_t>& bytes,

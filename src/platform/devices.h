@@ -62,6 +62,8 @@ public:
     // Windows' ShowCursor: moves a display count up or down and returns it.
     virtual int ShowCursor(bool show) = 0;
     virtual void MessageBox(const std::string& text) = 0; // modal; also on stderr
+    // A modal information box with its own title and one "OK" button; also on stderr.
+    virtual void InformationBox(const std::string& title, const std::string& text) = 0;
     virtual uint32_t Milliseconds() const = 0;
     virtual uint32_t ClockSeed() const = 0;
     [[noreturn]] virtual void Halt(int exitCode) = 0;

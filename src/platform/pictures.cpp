@@ -221,7 +221,7 @@ void TPictureCollection::LoadFromRecords(const std::vector<TPictureRecord>& reco
                 loaded[i] = std::make_unique<TPictureCollectionItem>(
                     r.Name, image, r.PatternWidth, r.PatternHeight, r.PatternCount, r.ColourKey);
             } catch (const std::exception& e) {
-                errors[i] = fileName + ": bad picture '" + r.Name + "': " + e.what();
+                errors[i] = fileName + ": bad picture " + QuoteName(r.Name) + ": " + e.what();
             }
         }
     };

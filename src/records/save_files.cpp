@@ -1,10 +1,13 @@
-// The save files "hs" and "options": read line by line, replaced whole.
+// The save files "hs" and "options": read line by line, replaced whole, and as a pair.
 #include "records/save_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
-
-#include <unistd.h>
 
 #include "records/game_options.h"
 #include "records/high_scores.h"
@@ -12,50 +15,124 @@
 
 namespace records {
 
-int DefaultRenameFile(const char* from, const char* to) { return std::rename(from, to); }
-
 namespace {
 
 struct TSaveFilesState {
     std::string SaveFolder = "Data/Save";
-    TRenameFile RenameFile = DefaultRenameFile;
+    TSaveStepHook SaveStepHook = nullptr;
 };
 
 TSaveFilesState State;
 
 const char* const LineEnd = "\r\n";
 
+// A single file is written next to itself under this name and then moved over
+// itself; the two files of a pair save under the other one, which a start-up
+// takes as a pair save under way.
+const char* const TempSuffix = ".tmp";
+const char* const PairSuffix = ".new";
+
 std::string HighScoresPath() { return SaveFolder + "/hs"; }
 
 std::string OptionsPath() { return SaveFolder + "/options"; }
+
+bool Step(const char* name, const std::string& path) {
+    return SaveStepHook == nullptr || SaveStepHook(name, path);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Remove(const std::string& path) {
+    return Step("remove", path) && (::unlink(path.c_str()) == 0 || errno == ENOENT);
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+    return Step("rename", to) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteAll(int file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(file, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Creates path anew with content and syncs it to the disk. Whatever was there
+// is removed first, and the file is created exclusively and without following
+// a link, so a FIFO, a device or a link in its place is never written through.
+bool WriteSynced(const std::string& path, const std::string& content) {
+    if (!Remove(path) || !Step("create", path)) {
+        return false;
+    }
+    const int file =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file < 0) {
+        return false;
+    }
+    // In two halves, so that a test can end the process with half a file written.
+    const std::size_t half = content.size() / 2;
+    bool written = Step("write", path) && WriteAll(file, content.data(), half);
+    written = written && Step("write", path) &&
+              WriteAll(file, content.data() + half, content.size() - half);
+    written = written && Step("sync", path) && ::fsync(file) == 0;
+    written = ::close(file) == 0 && written;
+    return written;
+}
+
+// Makes the renames done so far in the folder last across a power cut, in order.
+void SyncFolder() {
+    if (!Step("sync", SaveFolder)) {
+        return;
+    }
+    const int folder = ::open(SaveFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
 
 // Writes content next to path first and only then moves it over path, so a
 // crash or a full disk half-way leaves the old file whole. Any failure just
 // drops the new text: the save files are never worth a message. The folder is
 // never created; without it the first open fails and nothing happens.
 void ReplaceFile(const std::string& path, const std::string& content) {
-    const std::string temp = path + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) {
-        return;
-    }
-    bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || RenameFile(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    const std::string temp = path + TempSuffix;
+    if (!WriteSynced(temp, content) || !Rename(temp, path)) {
+        Remove(temp);
     }
 }
 
-} // namespace
+std::string HighScoresText() {
+    std::string text;
+    for (int i = 1; i <= TableEntries; ++i) {
+        text += HighScores[i].Name + LineEnd;
+        text += std::to_string(HighScores[i].Score) + LineEnd;
+    }
+    return text;
+}
 
-std::string& SaveFolder = State.SaveFolder;
-TRenameFile& RenameFile = State.RenameFile;
+std::string OptionsText() {
+    std::string text;
+    text += std::to_string(BoolToInt(GameOptions.FullScreen)) + LineEnd;
+    text += std::to_string(BoolToInt(GameOptions.MusicOn)) + LineEnd;
+    text += std::to_string(BoolToInt(GameOptions.SoundOn)) + LineEnd;
+    text += GameOptions.AddText + LineEnd;
+    text += HighScoreCheckString() + LineEnd;
+    return text;
+}
 
-void ResetSaveFilesGlobals() { State = TSaveFilesState{}; }
-
-void LoadHighScores() {
+void ReadTable() {
     TTextReader reader(HighScoresPath());
     for (int i = 1; i <= TableEntries; ++i) {
         HighScores[i].Name = reader.ReadLine();
@@ -63,32 +140,103 @@ void LoadHighScores() {
     }
 }
 
-void SaveHighScores() {
-    std::string text;
-    for (int i = 1; i <= TableEntries; ++i) {
-        text += HighScores[i].Name + LineEnd;
-        text += std::to_string(HighScores[i].Score) + LineEnd;
-    }
-    ReplaceFile(HighScoresPath(), text);
+void ReadOptions(TGameOptions& options, std::string& check) {
+    TTextReader reader(OptionsPath());
+    options.FullScreen = IntToBool(reader.ReadNumberLine());
+    options.MusicOn = IntToBool(reader.ReadNumberLine());
+    options.SoundOn = IntToBool(reader.ReadNumberLine());
+    options.AddText = reader.ReadLine();
+    check = reader.ReadLine();
 }
+
+// The check string of the table that the hs file on the disk holds; the table
+// in memory is left as it is.
+std::string CheckStringOnDisk() {
+    THighScore kept[TableEntries + 1];
+    for (int i = 1; i <= TableEntries; ++i) {
+        kept[i] = HighScores[i];
+    }
+    ReadTable();
+    const std::string check = HighScoreCheckString();
+    for (int i = 1; i <= TableEntries; ++i) {
+        HighScores[i] = kept[i];
+    }
+    return check;
+}
+
+std::string CheckLineOnDisk() {
+    TGameOptions options;
+    std::string check;
+    ReadOptions(options, check);
+    return check;
+}
+
+} // namespace
+
+std::string& SaveFolder = State.SaveFolder;
+TSaveStepHook& SaveStepHook = State.SaveStepHook;
+
+void ResetSaveFilesGlobals() { State = TSaveFilesState{}; }
+
+// A pair save writes hs.new, then options.new, then renames hs.new and then
+// options.new. So while hs.new is there no old file has been touched yet, and
+// the new files may be incomplete: both are dropped, options.new first (alone
+// it would mean the next case). Without hs.new, an options.new was complete
+// before hs was replaced, and it only needs its rename.
+void FinishInterruptedSave() {
+    const std::string hsNew = HighScoresPath() + PairSuffix;
+    const std::string optionsNew = OptionsPath() + PairSuffix;
+    if (Exists(hsNew)) {
+        if (Remove(optionsNew)) {
+            Remove(hsNew);
+        }
+    } else if (Exists(optionsNew)) {
+        // Should the rename fail, options.new stays for the next try.
+        Rename(optionsNew, OptionsPath());
+    }
+}
+
+void LoadHighScores() {
+    FinishInterruptedSave();
+    ReadTable();
+}
+
+void SaveHighScores() { ReplaceFile(HighScoresPath(), HighScoresText()); }
 
 void LoadOptions() {
-    TTextReader reader(OptionsPath());
-    GameOptions.FullScreen = IntToBool(reader.ReadNumberLine());
-    GameOptions.MusicOn = IntToBool(reader.ReadNumberLine());
-    GameOptions.SoundOn = IntToBool(reader.ReadNumberLine());
-    GameOptions.AddText = reader.ReadLine();
-    HighScoreCheck = reader.ReadLine();
+    FinishInterruptedSave();
+    ReadOptions(GameOptions, HighScoreCheck);
 }
 
-void SaveOptions() {
-    std::string text;
-    text += std::to_string(BoolToInt(GameOptions.FullScreen)) + LineEnd;
-    text += std::to_string(BoolToInt(GameOptions.MusicOn)) + LineEnd;
-    text += std::to_string(BoolToInt(GameOptions.SoundOn)) + LineEnd;
-    text += GameOptions.AddText + LineEnd;
-    text += HighScoreCheckString() + LineEnd;
-    ReplaceFile(OptionsPath(), text);
+void SaveOptions() { ReplaceFile(OptionsPath(), OptionsText()); }
+
+void SaveOptionsAndHighScores() {
+    FinishInterruptedSave();
+    const std::string hsNew = HighScoresPath() + PairSuffix;
+    const std::string optionsNew = OptionsPath() + PairSuffix;
+    const std::string options = OptionsText();
+    const std::string table = HighScoresText();
+    if (WriteSynced(hsNew, table) && WriteSynced(optionsNew, options) &&
+        Rename(hsNew, HighScoresPath())) {
+        SyncFolder();
+        // Should this rename fail, options.new stays complete beside the new
+        // hs, and the next start-up gives it its rename.
+        if (Rename(optionsNew, OptionsPath())) {
+            SyncFolder();
+        }
+        return;
+    }
+    if (Remove(optionsNew)) {
+        Remove(hsNew);
+    }
+    // No file is replaced alone when that would leave the pair disagreeing,
+    // which the next start-up would answer by resetting the table.
+    if (HighScoreCheckString() == CheckStringOnDisk()) {
+        ReplaceFile(OptionsPath(), options);
+    }
+    if (HighScoreCheckString() == CheckLineOnDisk()) {
+        ReplaceFile(HighScoresPath(), table);
+    }
 }
 
 } // namespace records

@@ -1,24 +1,23 @@
 // Line by line reading of the save files.
 #include "records/text_reader.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <limits>
+#include <vector>
+
+#include "platform/regular_file.h"
 
 namespace records {
 
 TTextReader::TTextReader(const std::string& path) {
-    // A plain FILE read: a path that opens but cannot be read (a folder, say)
-    // just gives what was read so far, with no exception to stop the load.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return;
+    // Only a regular file of a sane size is read. Anything else in its place (a
+    // folder, a FIFO that would wait for a writer, a link to an endless device)
+    // or a file far larger than the game ever writes reads as a missing file,
+    // with no exception to stop the load.
+    std::vector<uint8_t> bytes;
+    if (platform::ReadRegularFile(path, SaveFileLimit, bytes) == platform::TFileRead::Ok) {
+        text_.assign(bytes.begin(), bytes.end());
     }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text_.append(buffer, got);
-    }
-    std::fclose(file);
 }
 
 bool TTextReader::AtLineEnd() const {

@@ -1,14 +1,20 @@
 // Line by line reading of the save files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace records {
 
+// The game writes save files of a few hundred bytes; one beyond this is not
+// one of them and reads as an empty file.
+constexpr std::size_t SaveFileLimit = 1 << 20;
+
 // Reads the save files line by line. A line ends at LF, with or without a CR
 // before it. Past the end every line is empty and every number 0; a file that
-// cannot be opened reads as an empty one.
+// cannot be opened, is not a regular file or is larger than SaveFileLimit
+// reads as an empty one.
 class TTextReader {
 public:
     explicit TTextReader(const std::string& path);

@@ -12,11 +12,13 @@
 #include "shell/high_score_screen.h"
 #include "shell/input_flags.h"
 #include "shell/main_menu.h"
+#include "shell/options_screen.h"
 #include "shell/quit.h"
 #include "shell/random.h"
 #include "shell/reset.h"
 #include "shell/screen_mode.h"
 #include "shell/screens.h"
+#include "world/game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 
@@ -33,12 +35,12 @@ const char* const SoundsFile = "Data/Res/Sounds.dxw";
 // The tick of each screen; screens still to come have none.
 using TScreenTick = void (*)(int);
 constexpr TScreenTick ScreenTicks[] = {
-    nullptr,        // none: nothing is drawn
-    nullptr,        // game
-    MainMenuTick,   // main menu
-    nullptr,        // options
-    HighScoresTick, // high scores
-    HelpTick,       // help
+    nullptr,         // none: nothing is drawn
+    world::GameTick, // game
+    MainMenuTick,    // main menu
+    OptionsTick,     // options
+    HighScoresTick,  // high scores
+    HelpTick,        // help
 };
 
 } // namespace
@@ -117,8 +119,7 @@ void TMForm::WMSysCommand(uint32_t command) {
 void QuitGame() {
     const bool startedUp = MForm->StartedUp();
     if (startedUp) {
-        records::SaveOptions();
-        records::SaveHighScores();
+        records::SaveOptionsAndHighScores();
     }
     OpenLinkFile();
     // A failed start-up ends with an error status.

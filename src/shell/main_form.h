@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/draw.h"
+#include "platform/http_client.h"
 #include "platform/input.h"
 #include "platform/pictures.h"
 #include "platform/sprites.h"
@@ -25,6 +26,7 @@ public:
     platform::TWaveCollection MDXWaveList;
     platform::TDXInput MDXInput;
     platform::TDXTimer MDXTimer;
+    platform::TIdHTTP MidHTTP; // the web client of the score submission
     platform::TPictureCollection MDXImageList2;
 
     void FormCreate() override;

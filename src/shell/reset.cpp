@@ -10,10 +10,14 @@
 #include "shell/input_flags.h"
 #include "shell/main_menu.h"
 #include "shell/menu.h"
+#include "shell/options_screen.h"
 #include "shell/random.h"
 #include "shell/screens.h"
+#include "shell/web.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/level.h"
+#include "world/pools.h"
 
 namespace shell {
 
@@ -22,8 +26,11 @@ void ForgetSprites() {
     ResetMenuGlobals();
     ResetMainMenuGlobals();
     ResetHighScoreScreenGlobals();
+    ResetOptionsScreenGlobals();
     ResetHelpScreenGlobals();
     world::ResetGameDialogGlobals();
+    world::ResetPoolsGlobals();
+    world::ForgetGameStateSprites();
 }
 
 void ResetAllGlobals() {
@@ -33,7 +40,10 @@ void ResetAllGlobals() {
     ResetFontGlobals();
     ResetAudioGlobals();
     ResetRandomGlobals();
+    ResetWebGlobals();
     world::ResetGameStateGlobals();
+    world::ResetPoolsGlobals();
+    world::ResetLevelGlobals();
     records::ResetRecordsGlobals();
 }
 

@@ -5,12 +5,21 @@
 
 namespace shell {
 
-const std::string WebServiceHost = PYREWICK_WEB_HOST;
+std::string TWebState::BuiltWebServiceHost() { return PYREWICK_WEB_HOST; }
 
-std::string HomePageURL() { return "http://" + WebServiceHost + "/"; }
+TWebState WebState;
+std::string& WebServiceHost = WebState.Host;
+
+void ResetWebGlobals() { WebState = TWebState{}; }
+
+std::string WebServiceURL(const std::string& pathAndQuery) {
+    return "http://" + WebServiceHost + pathAndQuery;
+}
+
+std::string HomePageURL() { return WebServiceURL("/"); }
 
 std::string WorldHighScoreURL() {
-    return "http://" + WebServiceHost + "/cgi/version.pl?prg=Pyrewick&type=0&show";
+    return WebServiceURL("/cgi/version.pl?prg=Pyrewick&type=0&show");
 }
 
 void OpenURL(const std::string& url) { MForm->Backend().System->OpenURL(url); }

@@ -4,9 +4,21 @@
 
 namespace shell {
 
-// Host (and port) of the web service; set at build time.
-extern const std::string WebServiceHost;
+// Where the web service is: the build's host setting ("host" or "host:port"); tests point it
+// at a service of their own.
+struct TWebState {
+    std::string Host = BuiltWebServiceHost();
 
+    static std::string BuiltWebServiceHost();
+};
+
+extern TWebState WebState;
+extern std::string& WebServiceHost;
+
+void ResetWebGlobals();
+
+// A page or request of the web service: "http://" + host + pathAndQuery.
+std::string WebServiceURL(const std::string& pathAndQuery);
 std::string HomePageURL();
 std::string WorldHighScoreURL();
 

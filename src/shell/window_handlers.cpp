@@ -9,10 +9,13 @@
 #include "shell/main_form.h"
 #include "shell/main_menu.h"
 #include "shell/menu.h"
+#include "shell/name_entry.h"
+#include "shell/options_screen.h"
 #include "shell/quit.h"
 #include "shell/screen_mode.h"
 #include "shell/screens.h"
 #include "shell/web.h"
+#include "world/game.h"
 
 namespace shell {
 
@@ -28,6 +31,14 @@ namespace {
 void MainMenuKey(uint16_t key) {
     if (key == Up) SelectPreviousButton();
     if (key == Down) SelectNextButton();
+}
+
+// The arrows move the selection; any key that leaves the free text unselected ends its
+// entry, and that key is not typed.
+void OptionsKey(uint16_t key) {
+    if (key == Up) SelectPreviousButton();
+    if (key == Down) SelectNextButton();
+    if (TextCursor && TextCursor->Active && MenuSelected != oiFreeText) HideTextCursor();
 }
 
 // Left on Previous and Right on Next turn the page as a click would.
@@ -60,6 +71,14 @@ void HighScoresKey(uint16_t key) {
 
 void MainMenuClick() {
     switch (MenuSelected) {
+    case miNewGame:
+        CloseMainMenu();
+        world::StartGame();
+        break;
+    case miOptions:
+        CloseMainMenu();
+        ShowOptions();
+        break;
     case miHighScores:
         CloseMainMenu();
         ShowHighScores();
@@ -73,9 +92,42 @@ void MainMenuClick() {
         CloseMainMenu();
         QuitGame();
         break;
-    default:
-        // The game and the options screen come later; until then the menu stays.
+    default: break;
+    }
+}
+
+void OptionsClick() {
+    records::TGameOptions& options = records::GameOptions;
+    switch (MenuSelected) {
+    case oiDisplayMode:
+        options.FullScreen = !options.FullScreen;
+        ApplyScreenMode();
         break;
+    case oiMusic:
+        // Switched on, the menu song starts again from its beginning.
+        options.MusicOn = !options.MusicOn;
+        if (options.MusicOn) {
+            PlayMusic();
+        } else {
+            StopMusic();
+        }
+        break;
+    case oiSound:
+        // The click of this very press has sounded already.
+        options.SoundOn = !options.SoundOn;
+        break;
+    case oiFreeText:
+        if (TextCursor && TextCursor->Active) {
+            HideTextCursor();
+        } else {
+            ShowTextCursor();
+        }
+        break;
+    case oiBack:
+        CloseOptions();
+        ShowMainMenu(miOptions);
+        break;
+    default: break;
     }
 }
 
@@ -121,6 +173,7 @@ void TMForm::FormKeyDown(uint16_t key, platform::TShiftState shift) {
     if (key == Return) MDXDrawClick();
     // Each test reads the screen as the steps before it left it.
     if (CurrentScreen == scMainMenu) MainMenuKey(key);
+    if (CurrentScreen == scOptions) OptionsKey(key);
     if (CurrentScreen == scHelp) HelpKey(key);
     if (CurrentScreen == scHighScores) HighScoresKey(key);
 }
@@ -142,14 +195,18 @@ void TMForm::MDXDrawClick() {
     PlaySoundEffect("Button_Pressed", false);
     switch (CurrentScreen) {
     case scMainMenu: MainMenuClick(); break;
+    case scOptions: OptionsClick(); break;
     case scHighScores: HighScoresClick(); break;
     case scHelp: HelpClick(); break;
     default: break;
     }
 }
 
-// Typing has no screen to go to yet: the options text and the name entry come with
-// their screens, and every other screen ignores typed characters.
-void TMForm::FormKeyPress(char) {}
+// Typed characters go to the text entry of the screen that is up: the options screen's free
+// text or the name entry of a finished game; the other screens ignore them.
+void TMForm::FormKeyPress(char key) {
+    if (CurrentScreen == scOptions) OptionsKeyPress(key);
+    if (CurrentScreen == scGame) NameEntryKeyPress(key);
+}
 
 } // namespace shell

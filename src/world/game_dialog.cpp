@@ -1,22 +1,26 @@
-// The dialogs over the playfield: opening, closing, their windows.
 #include "world/game_dialog.h"
 
+#include "records/high_scores.h"
 #include "shell/audio.h"
+#include "shell/font_text.h"
+#include "shell/input_flags.h"
+#include "shell/main_form.h"
+#include "world/game.h"
+#include "world/game_state.h"
+#include "world/level.h"
 
 namespace world {
 
+TGameDialogState GameDialogState;
+
+uint8_t& GameDialog = GameDialogState.GameDialog;
+bool& GameRunning = GameDialogState.GameRunning;
+shell::TCaption*& GameDialogWindow = GameDialogState.GameDialogWindow;
+int32_t& GameDialogTimer = GameDialogState.GameDialogTimer;
+bool& SendRequested = GameDialogState.SendRequested;
+
 namespace {
 
-struct TGameDialogState {
-    uint8_t GameDialog = gdNone;
-    bool GameRunning = false;
-    shell::TCaption* GameDialogWindow = nullptr;
-    int32_t GameDialogTimer = 0;
-};
-
-TGameDialogState State;
-
-// What opening a dialog of one kind does: its sound, its window and place, its timer.
 struct TDialogOpening {
     const char* Sound; // nullptr: silent
     const char* Window;
@@ -38,12 +42,28 @@ constexpr TDialogOpening Dialogs[8] = {
 constexpr int DialogZ = 7;
 constexpr double NameCursorX = 290, NameCursorY = 300;
 
-} // namespace
+// The timed dialogs' countdown: true once the time has run out.
+bool TimerRanOut() {
+    if (GameDialogTimer > 0) {
+        GameDialogTimer -= shell::MForm->MDXTimer.Interval;
+        return false;
+    }
+    return true;
+}
 
-uint8_t& GameDialog = State.GameDialog;
-bool& GameRunning = State.GameRunning;
-shell::TCaption*& GameDialogWindow = State.GameDialogWindow;
-int32_t& GameDialogTimer = State.GameDialogTimer;
+bool YesHeld() { return shell::MForm->MDXInput.State(shell::isYes); }
+bool NoHeld() { return shell::MForm->MDXInput.State(shell::isNo); }
+
+// A finished game goes on to the name entry when its score enters the table.
+void NameEntryOrGameEnd() {
+    if (IsNewHighScore()) {
+        ShowGameDialog(gdNameEntry);
+    } else {
+        GameEnd();
+    }
+}
+
+} // namespace
 
 void ShowGameDialog(uint8_t kind) {
     if (kind < gdLevelIntro || kind > gdSendQuery) return;
@@ -70,6 +90,56 @@ void CloseGameDialog() {
     GameRunning = true;
 }
 
-void ResetGameDialogGlobals() { State = TGameDialogState{}; }
+void GameDialogTick() {
+    switch (GameDialog) {
+    case gdLevelIntro:
+        if (TimerRanOut()) CloseGameDialog();
+        break;
+    case gdPause:
+        if (shell::PausePressed) CloseGameDialog();
+        break;
+    case gdFinishQuery:
+        if (YesHeld()) {
+            CloseGameDialog();
+            NameEntryOrGameEnd();
+        } else if (NoHeld() || shell::EscPressed) {
+            CloseGameDialog();
+        }
+        break;
+    case gdLevelCompleted:
+        if (TimerRanOut()) {
+            CloseGameDialog();
+            StartLevel(CurrentLevel + 1);
+        }
+        break;
+    case gdGameOver:
+        if (TimerRanOut()) {
+            CloseGameDialog();
+            NameEntryOrGameEnd();
+        }
+        break;
+    case gdSendQuery:
+        if (YesHeld()) SendRequested = true;
+        // A no in the same tick wins: the game ends and nothing is sent.
+        if (NoHeld() || shell::EscPressed) {
+            CloseGameDialog();
+            GameEnd();
+        }
+        break;
+    default:
+        // The name entry is typed through the window's key presses.
+        break;
+    }
+}
+
+bool IsNewHighScore() {
+    for (int i = 1; i <= 10; ++i)
+        if (GameScore > records::HighScores[i].Score) return true;
+    return false;
+}
+
+void PlaceNameCursor() { shell::PlaceTextCursor(NameCursorX, PlayerName); }
+
+void ResetGameDialogGlobals() { GameDialogState = TGameDialogState{}; }
 
 } // namespace world

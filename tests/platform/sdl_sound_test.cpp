@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_sound.h"
 #include "support/scratch_folder.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -132,6 +134,45 @@ TEST(SdlSound, MusicLoadsLoopsAndFrees) {
     EXPECT_EQ(music.Playing(), 0);
     music.SongPlay(two); // freed handles are ignored
     EXPECT_EQ(music.Playing(), 0);
+}
+
+TEST(SdlSound, AModuleThatIsNotARegularFileIsSilence) {
+    // The music library crashed on a folder and waited for ever on a FIFO.
+    platform::sdl::TSdlSession session;
+    ASSERT_TRUE(session.AudioOpen());
+    platform::sdl::TMusic music(true);
+    using testsupport::TSpecialFile;
+    for (TSpecialFile kind :
+         {TSpecialFile::Folder, TSpecialFile::Fifo, TSpecialFile::LinkToDevZero}) {
+        SCOPED_TRACE(testsupport::SpecialFileName(kind));
+        const std::string path = ::testing::TempDir() + "special_song.xm";
+        testsupport::MakeSpecialFile(kind, path);
+        testsupport::TFifoRelease release(path);
+        EXPECT_EQ(music.SongLoadFromFile(path), 0);
+        EXPECT_FALSE(release.HadToRelease());
+        std::filesystem::remove_all(path);
+    }
+    EXPECT_EQ(music.Playing(), 0);
+}
+
+TEST(SdlSound, DataShorterThanAWaveNeverReachesTheMixer) {
+    // The mixer leaks what it took when it refuses such data (LeakSanitizer sees it).
+    platform::sdl::TSdlSession session;
+    ASSERT_TRUE(session.AudioOpen());
+    platform::sdl::TAudio audio(true);
+    std::vector<uint8_t> truncated = ToneWave(0.01);
+    truncated.resize(30);
+    const std::vector<std::vector<uint8_t>> shortData = {
+        {},
+        {'R'},
+        {1, 2, 3, 4},
+        {'R', 'I', 'F', 'F'},
+        {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'},
+        truncated};
+    for (const auto& data : shortData)
+        EXPECT_EQ(audio.LoadWave(data), -1) << data.size() << " bytes";
+    EXPECT_GE(audio.LoadWave(ToneWave(0.01)), 0);
+    audio.Release();
 }
 
 TEST(SdlSound, GamePathsUseSlashes) {

@@ -261,9 +261,12 @@ TEST_F(SaveFile, AFileThatCannotBeWrittenStillLetsTheOtherBeWritten) {
 }
 
 int RenameCalls = 0;
-int InterruptedRename(const char*, const char*) {
+bool InterruptedRename(const char* Step, const std::string&) {
+    if (std::string(Step) != "rename") {
+        return true;
+    }
     ++RenameCalls;
-    return -1;
+    return false;
 }
 
 TEST_F(SaveFile, ASaveCutOffBeforeTheRenameLeavesTheOldFilesWhole) {
@@ -277,7 +280,7 @@ TEST_F(SaveFile, ASaveCutOffBeforeTheRenameLeavesTheOldFilesWhole) {
     HighScores[1] = {"NEW", 123456};
     GameOptions = {true, false, false, "NEW"};
     RenameCalls = 0;
-    records::RenameFile = InterruptedRename;
+    records::SaveStepHook = InterruptedRename;
     records::SaveOptions();
     records::SaveHighScores();
 

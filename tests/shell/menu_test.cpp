@@ -130,15 +130,6 @@ TEST_F(MainMenu, ExitSavesAndEnds) {
     EXPECT_TRUE(folder->Exists("Data/Save/hs"));
 }
 
-TEST_F(MainMenu, GameAndOptionsItemsKeepTheMenuForNow) {
-    for (int item : {shell::miNewGame, shell::miOptions}) {
-        shell::MenuSelected = item;
-        Click();
-        EXPECT_EQ(shell::CurrentScreen, shell::scMainMenu);
-        Tick();
-    }
-}
-
 TEST_F(MainMenu, CtrlRaisesOneRequestAndItsRepeatOrReleaseClearsIt) {
     KeyDown(Control);
     EXPECT_TRUE(shell::CtrlFire);

@@ -37,6 +37,11 @@ const TTestPicture Images1Pictures[] = {
     {"Help_NextButton_Inactive", 150, 36, 2},
     {"Help_BackButton_Active", 120, 36, 2},
     {"Help_BackButton_Inactive", 120, 36, 2},
+    {"Options_Button_Active", 250, 42, 2},
+    {"Options_Button_Inactive", 250, 42, 2},
+    {"Options_BackButton_Active", 170, 40, 2},
+    {"Options_BackButton_Inactive", 170, 40, 2},
+    {"OptionsTable", 100, 50, 1},
     {"HighScoreTable", 100, 50, 1},
     {"Help1", 300, 200, 1},
     {"Help2", 310, 210, 1},
@@ -46,6 +51,44 @@ const TTestPicture Images1Pictures[] = {
     {"WindowSmall", 30, 20, 1},
     {"WindowMedium", 35, 25, 1},
     {"WindowBig", 50, 40, 1},
+    // Level items, monsters and bullets, with the flames they make, at the game's own sizes.
+    {"Bomb", 24, 45, 1},
+    {"Mine", 29, 21, 2},
+    {"Dynamit", 55, 40, 1},
+    {"LevelGun", 74, 74, 1},
+    {"LevelMoney10", 74, 74, 1},
+    {"LevelMoney20", 74, 74, 1},
+    {"LevelMoney50", 74, 74, 1},
+    {"LevelEngine", 74, 74, 1},
+    {"LevelMegaBomb", 74, 74, 1},
+    {"LevelEnergo", 74, 74, 1},
+    {"LevelLife", 74, 74, 1},
+    {"ItemStartAnim", 44, 44, 8},
+    {"Monster1Right", 48, 44, 4},
+    {"Monster1Left", 48, 44, 4},
+    {"Monster2", 44, 42, 1},
+    {"Monster3Right", 64, 36, 1},
+    {"Monster3Left", 64, 36, 1},
+    {"Monster4Right", 50, 50, 4},
+    {"Monster4Left", 50, 50, 4},
+    {"Monster5", 44, 44, 1},
+    {"Monster6", 45, 41, 1},
+    {"Monster7", 100, 48, 1},
+    {"BulletPlayer", 16, 8, 1},
+    {"BulletEnemy", 11, 11, 1},
+    {"Spittle1", 14, 14, 1},
+    {"Spittle2", 14, 14, 1},
+    {"Monster7_Bomb1", 16, 22, 1},
+    {"Monster7_Bomb2", 16, 22, 1},
+    {"EngineFire", 19, 26, 4},
+    {"EngineFireLeft", 20, 20, 4},
+    {"EngineFireRight", 22, 20, 4},
+    {"Bomb_Dynamit_Burning", 14, 14, 4},
+    {"Bomb_Player_Explode", 84, 84, 8},
+    {"MonsterExplode", 60, 68, 8},
+    {"Wall", 80, 94, 1},
+    {"Platform1", 150, 19, 1},
+    {"Platform2", 171, 31, 1},
 };
 
 const char* const FontNames[4] = {"Font_small", "Font_medium_inactive", "Font_medium_active",
@@ -171,7 +214,8 @@ std::vector<platform::TPictureRecord> TestImages2() {
 
 std::vector<platform::TSoundRecord> TestSounds() {
     std::vector<platform::TSoundRecord> out;
-    for (const char* name : {"Button_Activated", "Button_Pressed", "Level_Complete", "GameOver"})
+    for (const char* name : {"Button_Activated", "Button_Pressed", "Level_Complete", "GameOver",
+                             "Bomb_Explosion", "Monster_Explosion"})
         out.push_back(platform::TSoundRecord{name, false, TinyWave()});
     return out;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 
 namespace platform::headless {
 
@@ -35,6 +36,7 @@ void TAudio::Stop(int id) {
 
 int32_t TMusic::SongLoadFromFile(const std::string& fileName) {
     Log.push_back("load " + fileName);
+    if (!IsReadableRegularFile(fileName)) return 0; // as the real device: never a FIFO or a folder
     std::ifstream in(fileName, std::ios::binary);
     char head[17] = {};
     if (!in.read(head, 17) || std::memcmp(head, "Extended Module: ", 17) != 0) return 0;

@@ -85,12 +85,20 @@ public:
         ++CursorCalls;
         return CursorCount;
     }
-    void MessageBox(const std::string& text) override { Messages.push_back(text); }
+    void MessageBox(const std::string& text) override {
+        Messages.push_back(text);
+        MessageTitles.push_back("Pyre Wick");
+    }
+    void InformationBox(const std::string& title, const std::string& text) override {
+        Messages.push_back(text);
+        MessageTitles.push_back(title);
+    }
     uint32_t Milliseconds() const override { return Now; }
     uint32_t ClockSeed() const override { return Seed; }
     [[noreturn]] void Halt(int exitCode) override;
 
     std::vector<std::string> OpenedURLs, OpenedFiles, Messages;
+    std::vector<std::string> MessageTitles; // the title of each of Messages
     int CursorCount = 0; // Windows starts a process with the cursor shown (count 0)
     int CursorCalls = 0;
     uint32_t Now = 0;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "platform/data_files.h"
+#include "platform/regular_file.h"
+
 namespace platform::sdl {
 
 bool OpenAudioDevice() {
@@ -51,7 +54,9 @@ void TAudio::Release() {
 }
 
 int TAudio::LoadWave(const std::vector<uint8_t>& wave) {
-    if (!open_ || wave.empty()) return -1;
+    // The mixer leaks what it took when it refuses data that is not even a RIFF WAVE; such
+    // data never reaches it.
+    if (!open_ || !IsRiffWave(wave)) return -1;
     SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
     if (!rw) return -1;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
@@ -94,7 +99,9 @@ void TMusic::Release() {
 }
 
 int32_t TMusic::SongLoadFromFile(const std::string& fileName) {
-    if (!open_) return 0;
+    // The music library crashes on a folder and would wait for ever on a FIFO: it only ever
+    // sees a regular file. Anything else stays silent, like a missing module.
+    if (!open_ || !IsReadableRegularFile(LocalPath(fileName))) return 0;
     Mix_Music* music = Mix_LoadMUS(LocalPath(fileName).c_str());
     if (!music) return 0;
     const int32_t handle = next_++;

@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
+#include "platform/regular_file.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_url_file.h"
 
 namespace platform::sdl {
+
+// An Internet shortcut is a few lines of text.
+constexpr std::size_t ShortcutFileLimit = 64 << 10;
 
 void TSystem::OpenURL(const std::string& url) {
     // SDL starts xdg-open detached and returns at once; the browser runs beside the game.
@@ -31,11 +34,11 @@ void TSystem::OpenFile(const std::string& path) {
     const std::string local = LocalPath(path);
     if (IsShortcutFile(local)) {
         // What the shell does with an Internet shortcut: open the page it names.
-        std::ifstream in(local, std::ios::binary);
-        if (!in) return;
-        std::ostringstream text;
-        text << in.rdbuf();
-        OpenURL(UrlOfShortcut(text.str()));
+        // Read without blocking and within a bound, whatever may have taken the file's place
+        // since it was found.
+        std::vector<uint8_t> text;
+        if (ReadRegularFile(local, ShortcutFileLimit, text) != TFileRead::Ok) return;
+        OpenURL(UrlOfShortcut(std::string(text.begin(), text.end())));
         return;
     }
     std::error_code ec;
@@ -52,7 +55,9 @@ int TSystem::ShowCursor(bool show) {
 
 bool TSystem::CursorShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
-void TSystem::MessageBox(const std::string& text) {
+void TSystem::MessageBox(const std::string& text) { InformationBox("Pyre Wick", text); }
+
+void TSystem::InformationBox(const std::string& title, const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
     // Without a screen to show it on (the dummy driver of the tests) stderr is all there is;
@@ -61,7 +66,7 @@ void TSystem::MessageBox(const std::string& text) {
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
         return;
     SDL_Window* parent = display_ ? display_->Window() : nullptr;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Pyre Wick", text.c_str(), parent);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), parent);
 }
 
 uint32_t TSystem::Milliseconds() const { return SDL_GetTicks(); }

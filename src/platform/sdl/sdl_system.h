@@ -19,6 +19,7 @@ public:
     void OpenFile(const std::string& path) override;
     int ShowCursor(bool show) override;
     void MessageBox(const std::string& text) override;
+    void InformationBox(const std::string& title, const std::string& text) override;
     uint32_t Milliseconds() const override;
     uint32_t ClockSeed() const override;
     [[noreturn]] void Halt(int exitCode) override;

@@ -1,0 +1,51 @@
+#include "records/submit_score.h"
+
+#include <string>
+
+#include "platform/http_client.h"
+#include "records/game_options.h"
+#include "records/result_code.h"
+#include "shell/main_form.h"
+#include "shell/web.h"
+#include "world/game_state.h"
+
+namespace records {
+
+namespace {
+
+const char* const VersionRequest = "/cgi/version.pl?version&prg=Pyrewick";
+const char* const SubmissionRequest = "/cgi/version.pl?hs&prg=Pyrewick&inf=";
+
+// The body of the answer; after a failure, what had arrived of it.
+std::string Fetch(platform::TIdHTTP& http, const std::string& url) {
+    try {
+        return http.Get(url);
+    } catch (const platform::EIdHTTPError& e) {
+        return e.Partial;
+    } catch (...) {
+        return "";
+    }
+}
+
+} // namespace
+
+void SubmitScore() {
+    try {
+        platform::TIdHTTP& http = shell::MForm->MidHTTP;
+        const std::string answer = Fetch(http, shell::WebServiceURL(VersionRequest));
+        if (answer.size() < 2 || answer[0] != 'O' || answer[1] != 'K') {
+            shell::MForm->Backend().System->InformationBox("Information",
+                                                           "Can't connect to server!");
+            return;
+        }
+        const std::string message = ResultMessage(world::PlayerName, world::GameScore,
+                                                  VersionAnswerField(answer), GameOptions.AddText);
+        // The service's answer to the result itself is of no use to the player.
+        Fetch(http, shell::WebServiceURL(SubmissionRequest + BitsToCode(TextToBits(message))));
+    } catch (...) {
+        // The caller ends the game the same way whatever happened here; the player has seen
+        // all there is to see (the box above).
+    }
+}
+
+} // namespace records

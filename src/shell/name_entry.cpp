@@ -1,0 +1,48 @@
+#include "shell/name_entry.h"
+
+#include "records/high_scores.h"
+#include "shell/captions.h"
+#include "shell/font_text.h"
+#include "world/game_dialog.h"
+#include "world/game_state.h"
+
+namespace shell {
+
+namespace {
+
+constexpr char Enter = 13, Backspace = 8, Space = ' ';
+// The name must end left of this, less the cursor's width.
+constexpr int32_t NameRightMargin = 504;
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+} // namespace
+
+std::string DeleteLastChar(const std::string& s) {
+    return s.empty() ? s : s.substr(0, s.size() - 1);
+}
+
+void NameEntryKeyPress(char key) {
+    if (world::GameDialog != world::gdNameEntry || !TextCursor || !TextCursor->Active) return;
+    std::string& name = world::PlayerName;
+    if (key == Enter) {
+        world::CloseGameDialog();
+        records::HighScores[records::SpareEntry] = {name, world::GameScore};
+        records::SortHighScores();
+        world::ShowGameDialog(world::gdSendQuery);
+        return;
+    }
+    if (key == Backspace) {
+        name = DeleteLastChar(name);
+        return;
+    }
+    const char upper = UpperCase(key);
+    if ((LastCharX < NameRightMargin - TextCursor->Width || name.empty()) && upper >= 'A' &&
+        upper <= 'Z') {
+        name += upper;
+    } else if (key == Space) {
+        name += Space;
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,139 @@
+// The options screen: the three switches, the free text and its entry.
+#include "shell/options_screen.h"
+
+#include <string>
+
+#include "records/game_options.h"
+#include "shell/font_text.h"
+#include "shell/menu.h"
+#include "shell/name_entry.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+namespace {
+
+struct TOptionsScreenState {
+    TCaption* OptionsTitle = nullptr;
+};
+
+TOptionsScreenState State;
+
+// Here the highlighted button shows the "_Active" picture.
+constexpr TMenuButtonLayout OptionsButtons[] = {
+    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 221},
+    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 269},
+    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 317},
+    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 365},
+    {"Options_BackButton_Active", "Options_BackButton_Inactive", 1, 1, 57, 460},
+};
+constexpr TMenuScreen OptionsMenu = MenuScreen(scOptions, OptionsButtons);
+
+constexpr double CursorMinX = 292, CursorY = 390;
+constexpr int CursorZ = 7;
+
+// One row of two values and the slash between them; the first value is the current one
+// when the option equals FirstWhen.
+struct TOptionRow {
+    bool records::TGameOptions::*Option;
+    bool FirstWhen;
+    int32_t Y;
+    const char* First;
+    int32_t FirstX, SlashX;
+    const char* Second;
+    int32_t SecondX;
+};
+
+const TOptionRow OptionRows[] = {
+    {&records::TGameOptions::FullScreen, false, 226, "WINDOW", 292, 394, "FULL SCREEN", 406},
+    {&records::TGameOptions::MusicOn, true, 274, "ON", 292, 326, "OFF", 339},
+    {&records::TGameOptions::SoundOn, true, 322, "ON", 292, 326, "OFF", 339},
+};
+
+constexpr uint8_t OtherValueFont = 1, CurrentValueFont = 2, FreeTextFont = 3;
+constexpr int32_t FreeTextX = 294, FreeTextY = 367;
+
+constexpr char Backspace = 8, Space = ' ';
+// Letters go in while the text ends left of this, less the cursor's width.
+constexpr int32_t FreeTextRightMargin = 526;
+
+void DrawValue(const char* text, bool current, int32_t x, int32_t y) {
+    SetFontStyle(current ? CurrentValueFont : OtherValueFont);
+    DrawFontText(text, x, y);
+}
+
+// Only "a" to "z" change; every other character stays as it is.
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool Typing() { return TextCursor && TextCursor->Active; }
+
+} // namespace
+
+TCaption*& OptionsTitle = State.OptionsTitle;
+
+void ShowOptions() {
+    SetUpMenu(OptionsMenu, oiBack, [] {
+        TextCursor = new TCursorCaption("Cursor", CursorMinX, CursorY);
+        TextCursor->SetZ(CursorZ);
+        TextCursor->Active = false;
+        OptionsTitle = new TCaption("OptionsTable", 26, 126);
+    });
+}
+
+void OptionsTick(int lagCount) {
+    // The cursor follows the free text as the previous frame drew it: the free text is
+    // drawn last, so LastCharX still holds its end here.
+    MenuFrame(lagCount, [] {
+        if (Typing()) PlaceOptionsCursor();
+        DrawOptionsText();
+    });
+}
+
+void CloseOptions() {
+    DestroySprite(OptionsTitle);
+    DestroySprite(TextCursor);
+    TearDownMenu();
+}
+
+void DrawOptionsText() {
+    for (const TOptionRow& row : OptionRows) {
+        const bool firstCurrent = records::GameOptions.*row.Option == row.FirstWhen;
+        DrawValue(row.First, firstCurrent, row.FirstX, row.Y);
+        DrawValue("/", false, row.SlashX, row.Y);
+        DrawValue(row.Second, !firstCurrent, row.SecondX, row.Y);
+    }
+    SetFontStyle(FreeTextFont);
+    DrawFontText(records::GameOptions.AddText, FreeTextX, FreeTextY);
+}
+
+void PlaceOptionsCursor() { PlaceTextCursor(CursorMinX, records::GameOptions.AddText); }
+
+// A set-up cut short by a missing picture leaves no cursor: then there is nothing to type into.
+void ShowTextCursor() {
+    if (!TextCursor) return;
+    PlaceOptionsCursor();
+    TextCursor->Active = true;
+}
+
+void HideTextCursor() {
+    if (TextCursor) TextCursor->Active = false;
+}
+
+void OptionsKeyPress(char key) {
+    if (!Typing()) return;
+    std::string& text = records::GameOptions.AddText;
+    const char upper = UpperCase(key);
+    if (key == Backspace) {
+        text = DeleteLastChar(text);
+    } else if (LastCharX < FreeTextRightMargin - TextCursor->Width && upper >= 'A' &&
+               upper <= 'Z') {
+        text += upper;
+    } else if (key == Space) {
+        // Spaces go in whatever the width: only letters are held at the margin.
+        text += Space;
+    }
+}
+
+void ResetOptionsScreenGlobals() { State = TOptionsScreenState{}; }
+
+} // namespace shell

@@ -1,0 +1,26 @@
+// The options screen and its free-text entry.
+#pragma once
+
+#include "shell/captions.h"
+
+namespace shell {
+
+extern TCaption*& OptionsTitle;
+
+enum TOptionsItem { oiDisplayMode = 1, oiMusic, oiSound, oiFreeText, oiBack };
+
+void ShowOptions();
+void OptionsTick(int lagCount);
+void CloseOptions();
+void DrawOptionsText();
+// Puts the text cursor after the end of the free text as last drawn.
+void PlaceOptionsCursor();
+// Typing on, the cursor first placed after the text; and off again.
+void ShowTextCursor();
+void HideTextCursor();
+// A character typed while the options screen is up: taken only while typing is on.
+void OptionsKeyPress(char key);
+
+void ResetOptionsScreenGlobals();
+
+} // namespace shell

@@ -1,0 +1,34 @@
+// Shots of the player and the monsters, spit and falling bombs.
+#pragma once
+#include <cstdint>
+
+#include "platform/sprites.h"
+
+namespace world {
+
+class TFire;
+
+class TBullet : public platform::TImageSprite {
+public:
+    TBullet(uint8_t kind, int32_t slot, double x, double y, double vx, double vy, bool enemy,
+            int32_t damage);
+
+    void Collide(platform::TSprite* other) override;
+    void Advance(int moveCount) override;
+
+    void CheckCollisions();
+    void Explode();
+
+    int32_t Slot = 0;
+    uint8_t Kind = 0;
+    bool Gravity = false;
+    TFire* Explosion = nullptr;
+    bool IsBomb = false;
+    bool Exploded = false;
+    int32_t Damage = 0;
+    double VX = 0;
+    double VY = 0;
+    bool Enemy = false;
+};
+
+} // namespace world

@@ -1,0 +1,33 @@
+#include "world/cloud.h"
+
+#include "shell/input_flags.h"
+#include "shell/main_form.h"
+#include "world/game_state.h"
+#include "world/pools.h"
+
+namespace world {
+
+namespace {
+constexpr int CloudZ = 3;
+} // namespace
+
+TCloud::TCloud(const std::string& name, int32_t slot, double x, double y, double speed)
+    : TImageSprite(&shell::MForm->MDXSpriteEngine) {
+    Image = &shell::MForm->MDXImageList.FindImage(name);
+    Width = Image->PatternWidth();
+    Height = Image->PatternHeight();
+    Slot = slot;
+    X = x;
+    Y = y;
+    SetZ(CloudZ);
+    Speed = speed;
+}
+
+void TCloud::Advance(int moveCount) {
+    TImageSprite::Advance(moveCount);
+    X += Speed / shell::SpeedDivisor;
+    // Gone once wholly past either side of the field.
+    if (X > PlayArea.Right || X < PlayArea.Left - Width) RemoveCloud(Slot);
+}
+
+} // namespace world

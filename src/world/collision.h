@@ -1,0 +1,16 @@
+// The two geometric tests every collision of the game rests on.
+#pragma once
+#include <cstdint>
+
+namespace world {
+
+// Closed test: boxes whose edges only touch overlap.
+bool RectsOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                  double h2);
+
+// Which face of obstacle B the moving box A touches, with one tick of movement as tolerance:
+// 0 none, 1 B's left face, 2 B's right face, 3 B's top, 4 B's bottom. Speeds are A's, per second.
+uint8_t GetCollisionSide(double aLeft, double aRight, double aTop, double aBottom, double bLeft,
+                         double bRight, double bTop, double bBottom, double hSpeed, double vSpeed);
+
+} // namespace world

@@ -1,0 +1,174 @@
+#include "world/game.h"
+
+#include "records/submit_score.h"
+#include "shell/audio.h"
+#include "shell/captions.h"
+#include "shell/font_text.h"
+#include "shell/high_score_screen.h"
+#include "shell/input_flags.h"
+#include "shell/main_form.h"
+#include "shell/menu.h"
+#include "shell/mouse_cursor.h"
+#include "shell/screens.h"
+#include "world/fire.h"
+#include "world/game_dialog.h"
+#include "world/game_state.h"
+#include "world/hud.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "world/pools.h"
+
+namespace world {
+
+namespace {
+
+constexpr int32_t PanelStartY = -55;
+constexpr int32_t BonusIndicatorZ = 7;
+constexpr uint8_t BigFont = 3;
+
+platform::TSpriteEngine& Engine() { return shell::MForm->MDXSpriteEngine; }
+platform::TDXDraw& Draw() { return shell::MForm->MDXDraw; }
+
+void OpenDialogOnKeys() {
+    if (shell::PausePressed) {
+        Player->Visible = true;
+        ShowGameDialog(gdPause);
+    }
+    // With both keys in one tick the finish query replaces the pause.
+    if (shell::EscPressed) {
+        Player->Visible = true;
+        ShowGameDialog(gdFinishQuery);
+    }
+}
+
+void PlayBlock() {
+    SpawnTick();
+    const bool flameShows = Player->JumpFlame && Player->JumpFlame->Visible;
+    if (CountHazards() == 0 && !Player->GameOver && !flameShows) {
+        Player->ClearBonus();
+        ShowGameDialog(gdLevelCompleted);
+    }
+    BonusCountdown();
+    PlayerControls();
+}
+
+void DrawNameEntry() {
+    shell::SetFontStyle(BigFont);
+    shell::DrawFontText("Y O U R  N A M E:", 290, 237);
+    shell::DrawFontText(PlayerName, 290, 277);
+    PlaceNameCursor();
+}
+
+void DrawSendQuery() {
+    shell::SetFontStyle(BigFont);
+    shell::DrawFontText("SEND THE RESULT", 280, 217);
+    shell::DrawFontText("TO WORLD@S", 315, 262);
+    shell::DrawFontText("HIGHSCORES PAGE?", 270, 307);
+    if (!SendRequested) {
+        shell::DrawFontText("Y / N", 375, 352);
+        return;
+    }
+    SendRequested = false;
+    shell::DrawFontText("PLEASE WAIT", 312, 352);
+    // The waiting frame is on the screen while the submission blocks the tick.
+    Draw().ReleaseCanvas();
+    Draw().PresentFrame();
+    records::SubmitScore();
+    CloseGameDialog();
+    GameEnd();
+}
+
+} // namespace
+
+void ResetGame() {
+    ClearPoolFlags();
+    ComputeFloorY();
+    CurrentLevel = 0;
+    GameScore = 0;
+    Lives = 3;
+    ActiveBonus = bkNone;
+    GameDialog = gdNone;
+    GameRunning = true;
+}
+
+void StartGame() {
+    SendRequested = false;
+    shell::MenuMusicStarted = false;
+    shell::HideMouseCursor();
+    shell::CurrentScreen = shell::scGame;
+    shell::PlayMusic();
+    shell::MenuButtonCount = 0;
+    ResetGame();
+    shell::UpdateSpeedDivisor();
+    shell::ScreenBackground = new shell::TBackground("Background1", 2);
+    PanelY = PanelStartY;
+    LeftPanelCaption = new shell::TCaption("LeftPanel", 34, PanelY);
+    RightPanelCaption = new shell::TCaption("RightPanel", 588, 0);
+    Player = new TPlayer("PlayerLeft");
+    BonusIndicator = new shell::TCaption("None", 700, 20);
+    BonusIndicator->SetZ(BonusIndicatorZ);
+    PlayArea = TPlayArea{0, 800, 0, 585};
+    for (int i = 1; i <= GroundTileCount; ++i) {
+        GroundTiles[i] = new shell::TCaption("Green", (i - 1) * 100, 566);
+        GroundTiles[i]->SetZ(Player->Z() - 1);
+    }
+    StartLevel(1);
+}
+
+void GameTick(int lagCount) {
+    if (PanelY < 0) {
+        ++PanelY;
+        LeftPanelCaption->Y = PanelY;
+    }
+
+    if (GameDialog == gdNone) {
+        OpenDialogOnKeys();
+    } else {
+        GameDialogTick();
+        // A game ended by its dialog draws nothing more: the next tick is the table's.
+        if (shell::CurrentScreen != shell::scGame) return;
+    }
+
+    if (GameRunning && (Player->State == psAppearing || Player->State == psNormal)) PlayBlock();
+
+    Draw().ClearBackBuffer();
+    Engine().FreeDead();
+    if (GameRunning) Engine().MoveAll(lagCount);
+    if (GameDialog == gdNameEntry) shell::TextCursor->Advance(lagCount);
+    Engine().DrawAll();
+    DrawHud();
+    if (GameDialog == gdNameEntry) DrawNameEntry();
+    if (GameDialog == gdSendQuery) DrawSendQuery();
+    Draw().ReleaseCanvas();
+    Draw().PresentFrame();
+}
+
+void EndGame() {
+    shell::CurrentScreen = shell::scNone;
+    Player->ClearBonus();
+    if (Player->State == psFrozen && FreezeOverlay) FreezeOverlay->MarkDead();
+    shell::ScreenBackground->MarkDead();
+    LeftPanelCaption->MarkDead();
+    RightPanelCaption->MarkDead();
+    if (Player->JumpFlame) Player->JumpFlame->MarkDead();
+    Player->MarkDead();
+    BonusIndicator->MarkDead();
+    ClearLevelObjects();
+    RemoveGroundTiles();
+    Engine().FreeDead();
+    // The engine has freed them all; nothing of the game may be reached through these now.
+    shell::ScreenBackground = nullptr;
+    LeftPanelCaption = RightPanelCaption = BonusIndicator = nullptr;
+    FreezeOverlay = EnergoOverlay = nullptr;
+    Player = nullptr;
+    for (shell::TCaption*& tile : GroundTiles) tile = nullptr;
+    GameDialogWindow = nullptr;
+}
+
+void GameEnd() {
+    EndGame();
+    Engine().FreeDead();
+    shell::ShowHighScores();
+}
+
+} // namespace world

@@ -1,0 +1,13 @@
+// The start, the tick and the end of a game.
+#pragma once
+
+namespace world {
+
+void ResetGame();
+void StartGame();
+void GameTick(int lagCount);
+void EndGame();
+// The end of a game after its dialog has closed: the game removed, the high-score screen next.
+void GameEnd();
+
+} // namespace world

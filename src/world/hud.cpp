@@ -1,0 +1,80 @@
+#include "world/hud.h"
+
+#include <cmath>
+#include <string>
+
+#include "shell/font_text.h"
+#include "shell/main_form.h"
+#include "world/game_dialog.h"
+#include "world/game_state.h"
+#include "world/player.h"
+
+namespace world {
+
+namespace {
+
+constexpr uint8_t SmallFont = 0, BigFont = 3;
+constexpr int32_t BarColumns = 54, BarRightX = 654, BarY = 34;
+constexpr int32_t FullEnergy = 5, LowEnergy = 2;
+
+void DrawNumber(int32_t n, int32_t rightX, int32_t step, int32_t y) {
+    shell::DrawFontText(std::to_string(n), rightX - step * shell::ExtraDigits(n), y);
+}
+
+struct TDialogText {
+    const char* Text;
+    int32_t X, Y;
+};
+
+// The captions of dialogs 2 to 5; the level intro adds the level number to its own.
+const TDialogText DialogTexts[][2] = {
+    {{"P A U S E", 343, 284}, {nullptr, 0, 0}},
+    {{"F I N I S H  G A M E ?", 276, 274}, {"Y / N", 371, 313}},
+    {{"LEVEL COMPLETED", 273, 286}, {nullptr, 0, 0}},
+    {{"G A M E  O V E R", 290, 287}, {nullptr, 0, 0}},
+};
+
+void DrawDialogCaption() {
+    if (GameDialog < gdLevelIntro || GameDialog > gdGameOver) return;
+    shell::SetFontStyle(BigFont);
+    if (GameDialog == gdLevelIntro) {
+        shell::DrawFontText("L E V E L   " + std::to_string(CurrentLevel),
+                            326 - 8 * shell::ExtraDigits(CurrentLevel), 284);
+        return;
+    }
+    for (const TDialogText& t : DialogTexts[GameDialog - gdPause])
+        if (t.Text) shell::DrawFontText(t.Text, t.X, t.Y);
+}
+
+} // namespace
+
+int32_t CoveredEnergyColumns(int32_t energy, int32_t blinkTimer) {
+    if ((blinkTimer / 100) % 2 == 0 && energy <= LowEnergy) return BarColumns;
+    return BarColumns -
+           static_cast<int32_t>(std::floor(energy / static_cast<double>(FullEnergy) * BarColumns));
+}
+
+void DrawHud() {
+    DrawDialogCaption();
+
+    shell::SetFontStyle(SmallFont);
+    const int32_t y = PanelY + 31;
+    DrawNumber(CurrentLevel, 63, 6, y);
+    DrawNumber(GameScore, 160, 6, y);
+    DrawNumber(Lives, 252, 6, y);
+
+    // The bar flashes on a counter of its own while the energy is low.
+    if (Player->EnergyBlinkTimer > 0) {
+        Player->EnergyBlinkTimer -= shell::MForm->MDXTimer.Interval;
+    } else {
+        Player->EnergyBlinkTimer = 400;
+    }
+    const int32_t covered = CoveredEnergyColumns(Player->Energy, Player->EnergyBlinkTimer);
+    const platform::TPictureCollectionItem& bar = shell::MForm->MDXImageList.FindImage("HealthBar");
+    platform::TSurface& surface = shell::MForm->MDXDraw.Surface();
+    for (int32_t i = 0; i < covered; ++i) bar.DrawPattern(surface, BarRightX - i, BarY, 0);
+
+    DrawNumber(Player->BonusTime / 1000, 737, 6, 23);
+}
+
+} // namespace world

@@ -1,0 +1,192 @@
+// Level items: appearing, armed, burning and exploded, and their stretched drawing.
+#include "world/level_item.h"
+
+#include <cmath>
+
+#include "shell/audio.h"
+#include "shell/captions.h"
+#include "shell/main_form.h"
+#include "world/fire.h"
+#include "world/game_state.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "world/pools.h"
+
+namespace world {
+
+namespace {
+
+struct TItemKindRow {
+    const char* Picture;
+    double SizeFactor;
+    int32_t Damage; // energy the player loses when the explosion has played; 0 for bonus items
+};
+
+// Indexed by kind; row 0 is never used.
+const TItemKindRow ItemKinds[ikLife + 1] = {
+    {"", 1.0, 0},
+    {"Bomb", 1.0, 1},
+    {"Mine", 1.0, 2},
+    {"Dynamit", 1.0, 1},
+    {"LevelGun", 0.8, 0},
+    {"LevelMoney10", 0.8, 0},
+    {"LevelMoney20", 0.8, 0},
+    {"LevelMoney50", 0.8, 0},
+    {"LevelEngine", 0.8, 0},
+    {"LevelMegaBomb", 0.8, 0},
+    {"LevelEnergo", 0.8, 0},
+    {"LevelLife", 0.8, 0},
+};
+
+struct THazardFlameRow {
+    int FuseX;                 // the fuse flame's offset from the item; bomb and dynamite only
+    double ExplodeX, ExplodeY; // the explosion flame's offset from the item
+    int ExplodeZ;              // the mine's is its own Z
+};
+
+// Indexed by hazard kind 1 to 3.
+const THazardFlameRow HazardFlames[ikDynamite + 1] = {
+    {0, 0, 0, 0},
+    {5, -30, -39, 5},
+    {0, -31, -49, 4},
+    {46, -14, -31, 5},
+};
+
+const char* const FuseFlamePicture = "Bomb_Dynamit_Burning";
+const char* const ExplosionPicture = "Bomb_Player_Explode";
+constexpr int32_t FuseMs = 5000;
+constexpr int32_t BlinkMs = 200;
+constexpr int ItemZ = 4;
+
+bool IsHazard(uint8_t kind) { return kind >= ikBomb && kind <= ikDynamite; }
+
+int32_t Interval() { return shell::MForm->MDXTimer.Interval; }
+
+} // namespace
+
+TLevelItem::TLevelItem(uint8_t kind, int32_t slot, double x, double y)
+    : TImageSprite(&shell::MForm->MDXSpriteEngine) {
+    Kind = kind;
+    Slot = slot;
+    if (IsHazard(Kind)) {
+        Arm();
+    } else {
+        Lifetime = BonusLifetime;
+        StartAppearing();
+    }
+    // Every item starts exactly at its point, whatever Arm shifted.
+    X = x;
+    Y = y;
+    SetZ(ItemZ);
+}
+
+void TLevelItem::SetImage(const std::string& name) {
+    Image = &shell::MForm->MDXImageList.FindImage(name);
+    const double factor = ItemKinds[Kind].SizeFactor;
+    Width = shell::RoundHalfEven(Image->PatternWidth() * factor);
+    Height = shell::RoundHalfEven(Image->PatternHeight() * factor);
+}
+
+void TLevelItem::StartAppearing() {
+    Phase = ipAppearing;
+    SetImage("ItemStartAnim");
+    Frame = 0;
+    FrameCount = Image->PatternCount();
+    LoopFrames = true;
+    FrameSpeed = PatternsPerSecond(10);
+}
+
+void TLevelItem::Arm() {
+    Phase = ipArmed;
+    if (IsHazard(Kind)) Explosive = Kind != ikMine;
+    SetImage(ItemKinds[Kind].Picture);
+    X -= 12;
+    Y -= 12;
+    Frame = 0;
+    FrameSpeed = 0;
+}
+
+void TLevelItem::LightFuse() {
+    Phase = ipBurning;
+    if (Explosive) {
+        Flame =
+            new TFire(FuseFlamePicture, static_cast<int>(std::floor(X + HazardFlames[Kind].FuseX)),
+                      static_cast<int>(std::floor(Y)), Z());
+        HasFlame = true;
+    }
+    if (Kind == ikMine) {
+        // The mine has no fuse flame: its own patterns cycle instead.
+        FrameSpeed = PatternsPerSecond(2);
+        FrameCount = Image->PatternCount();
+        Frame = 0;
+        LoopFrames = true;
+    }
+    if (IsHazard(Kind)) Fuse = FuseMs;
+}
+
+void TLevelItem::Explode() {
+    Phase = ipExploded;
+    shell::PlaySoundEffect("Bomb_Explosion", false);
+    const THazardFlameRow& row = HazardFlames[IsHazard(Kind) ? Kind : 0];
+    if (Explosive) {
+        // The fuse flame becomes the explosion.
+        Flame->SetImage(ExplosionPicture);
+        Flame->X = X + row.ExplodeX;
+        Flame->Y = Y + row.ExplodeY;
+        Flame->SetZ(row.ExplodeZ);
+        Flame->OneShot = true;
+        Flame->FrameCount = Flame->Image->PatternCount();
+        Flame->Frame = 0;
+        Flame->FrameSpeed = PatternsPerSecond(20);
+        Visible = false;
+    }
+    if (Kind == ikMine) {
+        HasFlame = true;
+        Flame = new TFire(ExplosionPicture, static_cast<int>(std::floor(X + row.ExplodeX)),
+                          static_cast<int>(std::floor(Y + row.ExplodeY)), row.ExplodeZ);
+        Flame->OneShot = true;
+        Flame->FrameCount = Flame->Image->PatternCount();
+        Flame->Frame = 0;
+        Flame->FrameSpeed = PatternsPerSecond(20);
+        Visible = false;
+        // A mine taken earlier in this tick has left its pool already; its new flame goes with it.
+        if (Deaded()) Flame->MarkDead();
+    }
+}
+
+void TLevelItem::Render() {
+    if (!Image || !Engine()->Surface()) return;
+    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y),
+                            shell::RoundHalfEven(X + Width), shell::RoundHalfEven(Y + Height)};
+    Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
+}
+
+void TLevelItem::Advance(int moveCount) {
+    PrevFrame = Frame;
+    TImageSprite::Advance(moveCount);
+
+    // The appearing animation has wrapped.
+    if (Phase == ipAppearing && Frame <= PrevFrame) Arm();
+
+    if (Phase == ipArmed && !IsHazard(Kind)) {
+        if (Lifetime > 0)
+            Lifetime -= Interval();
+        else
+            RemoveLevelItem(Slot);
+    }
+
+    if (Phase == ipBurning) {
+        // Blinks by the fuse as it was before this tick: 200 ms shown, 200 ms hidden.
+        Visible = (Fuse / BlinkMs) % 2 != 0;
+        Fuse -= Interval();
+        if (Fuse <= 0) Explode();
+    }
+
+    // The explosion has played once: the blast reaches the player wherever it stands.
+    if (Phase == ipExploded && !Flame->Visible) {
+        RemoveLevelItem(Slot);
+        if (Player) Player->Hit(ItemKinds[Kind].Damage);
+    }
+}
+
+} // namespace world

@@ -1,0 +1,22 @@
+#include "world/wall.h"
+
+#include "shell/main_form.h"
+
+namespace world {
+
+namespace {
+constexpr int WallZ = 3;
+} // namespace
+
+TWall::TWall(const std::string& name, int32_t slot, double x, double y)
+    : TImageSprite(&shell::MForm->MDXSpriteEngine) {
+    Image = &shell::MForm->MDXImageList.FindImage(name);
+    Width = Image->PatternWidth();
+    Height = Image->PatternHeight();
+    Slot = slot;
+    X = x;
+    Y = y;
+    SetZ(WallZ);
+}
+
+} // namespace world

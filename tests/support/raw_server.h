@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// One scripted answer of TRawServer.
+struct TRawReply {
+    std::string Bytes;   // sent as they stand
+    bool Close = true;   // close the connection after sending
+    bool Silent = false; // send nothing and hold the connection until the server stops
+};
+
+// A bare TCP server on 127.0.0.1 and a free port: it reads each request up to its empty line,
+// records the bytes and answers with the next scripted reply. Requests beyond the script get a
+// 404 and a close. Every wait is bounded, and the server stops when destroyed.
+class TRawServer {
+public:
+    explicit TRawServer(std::vector<TRawReply> replies);
+    ~TRawServer();
+    uint16_t Port() const { return port_; }
+    std::vector<std::string> Requests() const;
+    int Connections() const;
+
+private:
+    void Run();
+    void Serve(int fd);
+    bool WaitReadable(int fd) const; // false once the server stops or after 10 s
+
+    std::vector<TRawReply> replies_;
+    size_t next_ = 0;
+    int listen_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    uint16_t port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    int connections_ = 0;
+    std::thread thread_;
+};
+
+// A port on 127.0.0.1 on which nothing listens (taken and let go again).
+uint16_t ClosedPort();
+
+} // namespace testsupport
