@@ -117,7 +117,7 @@ bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int patt
 void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) const {
     if (!dest.Recording()) {
         dest.Touch();
-        DrawNow(dest, x, y, pattern);
+        DrawNow(dest, x, y, pattern, dest.Whole());
         return;
     }
     TDrawCall call;
@@ -130,12 +130,13 @@ void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) con
     dest.Record(call);
 }
 
-void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern) const {
+void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern,
+                                     const TRect& clip) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return;
-    const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(dest.Width(), x + patternWidth_),
-              y1 = std::min(dest.Height(), y + patternHeight_);
+    const int x0 = std::max(clip.Left, x), y0 = std::max(clip.Top, y);
+    const int x1 = std::min(clip.Right, x + patternWidth_),
+              y1 = std::min(clip.Bottom, y + patternHeight_);
     // Source columns that land inside the surface.
     const int sx0 = ox + x0 - x, sx1 = ox + x1 - x;
     for (int dy = y0; dy < y1; ++dy) {
@@ -158,7 +159,7 @@ void TPictureCollectionItem::StretchPattern(TSurface& dest, const TRect& rect, i
     }
     if (!dest.Recording()) {
         dest.Touch();
-        StretchNow(dest, rect, pattern);
+        StretchNow(dest, rect, pattern, dest.Whole());
         return;
     }
     TDrawCall call;
@@ -173,17 +174,18 @@ void TPictureCollectionItem::StretchPattern(TSurface& dest, const TRect& rect, i
     dest.Record(call);
 }
 
-void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int pattern) const {
+void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int pattern,
+                                        const TRect& clip) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return;
     const int w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
     if (w <= 0 || h <= 0) return;
     if (w == patternWidth_ && h == patternHeight_) {
-        DrawNow(dest, rect.Left, rect.Top, pattern);
+        DrawNow(dest, rect.Left, rect.Top, pattern, clip);
         return;
     }
-    const int x0 = std::max(0, rect.Left), y0 = std::max(0, rect.Top);
-    const int x1 = std::min(dest.Width(), rect.Right), y1 = std::min(dest.Height(), rect.Bottom);
+    const int x0 = std::max(clip.Left, rect.Left), y0 = std::max(clip.Top, rect.Top);
+    const int x1 = std::min(clip.Right, rect.Right), y1 = std::min(clip.Bottom, rect.Bottom);
     if (x0 >= x1 || y0 >= y1) return;
     // The source column of every destination column, worked out once for all rows.
     std::vector<int> columns(static_cast<size_t>(x1 - x0));

@@ -11,10 +11,6 @@
 
 namespace platform {
 
-struct TRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
-};
-
 // One named picture: patterns of PatternWidth x PatternHeight laid out left to right,
 // top to bottom, converted to RGB565 at load with a mask for the colour key.
 class TPictureCollectionItem {
@@ -35,9 +31,10 @@ public:
     void DrawPattern(TSurface& dest, int x, int y, int pattern) const { Draw(dest, x, y, pattern); }
     // Nearest-sampled into dest rectangle (right, bottom exclusive), colour key honoured.
     void StretchPattern(TSurface& dest, const TRect& rect, int pattern) const;
-    // The same two at once, also on a recording surface; its calls run these.
-    void DrawNow(TSurface& dest, int x, int y, int pattern) const;
-    void StretchNow(TSurface& dest, const TRect& rect, int pattern) const;
+    // The same two at once, also on a recording surface, touching only the pixels inside
+    // clip (which lies inside dest); its calls run these.
+    void DrawNow(TSurface& dest, int x, int y, int pattern, const TRect& clip) const;
+    void StretchNow(TSurface& dest, const TRect& rect, int pattern, const TRect& clip) const;
     // Whether the pattern drawn at x, y leaves no pixel of dest as it was.
     bool Covers(const TSurface& dest, int x, int y, int pattern) const;
     // The pixel of a pattern, or false where transparent.

@@ -11,6 +11,10 @@ constexpr int SurfaceHeight = 600;
 
 class TPictureCollectionItem;
 
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
+};
+
 // One drawing call on a recording surface, kept until its pixels are needed.
 struct TDrawCall {
     enum TKind : uint8_t { dcFill, dcDraw, dcStretch };
@@ -29,15 +33,18 @@ struct TDrawCall {
 // An RGB565 picture in memory; the back buffer is one of these.
 //
 // A recording surface (the back buffer) keeps its drawing calls and runs them only when
-// its pixels are read. Most frames repeat the one before: when a frame's calls start by
-// filling the whole surface and equal the last frame's, the pixels already hold the
-// result, and the frame costs no drawing at all. Every read sees the same pixels as
-// drawing at once would give.
+// its pixels are read. Most frames repeat much of the one before: the surface is cut
+// into tiles, and a tile whose calls (those that touch it, in their order) are the
+// same as last frame's already holds its pixels, so only the other tiles are drawn
+// again. That holds for frames that start by covering the whole surface (clearing it,
+// say); any other frame is drawn whole. Every read sees the same pixels as drawing at
+// once would give.
 class TSurface {
 public:
     TSurface(int width = SurfaceWidth, int height = SurfaceHeight);
     int Width() const { return width_; }
     int Height() const { return height_; }
+    TRect Whole() const { return TRect{0, 0, width_, height_}; }
     void Fill(uint16_t colour);
     uint16_t Pixel(int x, int y) const {
         Flush();
@@ -56,30 +63,48 @@ public:
     void SetRecording(bool recording);
     bool Recording() const { return recording_; }
     void Record(const TDrawCall& call);
-    // Runs the recorded calls, or keeps the pixels where they repeat the last frame's.
+    // Runs the recorded calls where they differ from the last frame's.
     void Flush() const;
     // Changes whenever the pixels may have changed; equal versions mean equal pixels.
     uint64_t Version() const {
         Flush();
         return version_;
     }
+    // Where the pixels changed from the version before this one; only within these
+    // rectangles can they differ.
+    const std::vector<TRect>& Damage() const {
+        Flush();
+        return damage_;
+    }
+
+    static constexpr int TileSize = 16;
 
 private:
     friend class TPictureCollectionItem; // draws into the pixels while the calls run
-    void FillNow(uint16_t colour);
+    void FillNow(uint16_t colour, const TRect& clip);
+    void RunCall(const TDrawCall& call, const TRect& clip);
+    void RunFrame(); // pending_ becomes last_, drawn where it differs
+    // The tiles each call of calls touches, as lists of call numbers per tile.
+    void ListTiles(const std::vector<TDrawCall>& calls, std::vector<uint32_t>& start,
+                   std::vector<uint32_t>& entries) const;
+    bool SameTile(size_t tile) const;
     // The pixels change outside the recorded calls.
     void Touch() {
         last_.clear();
+        damage_.assign(1, Whole());
         ++version_;
     }
-    void Run(const std::vector<TDrawCall>& calls);
 
     int width_;
     int height_;
+    int tilesX_, tilesY_;
     std::vector<uint16_t> pixels_;
     bool recording_ = false;
     mutable std::vector<TDrawCall> pending_; // this frame's calls, not run yet
     mutable std::vector<TDrawCall> last_;    // the calls the pixels are the result of
+    std::vector<uint32_t> lastStart_, lastEntries_, pendingStart_, pendingEntries_;
+    std::vector<uint32_t> seen_; // scratch: the last tile run each call was taken for
+    mutable std::vector<TRect> damage_;
     mutable uint64_t version_ = 0;
 };
 

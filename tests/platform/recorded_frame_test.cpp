@@ -37,14 +37,15 @@ using TFrame = std::function<void(TSurface&)>;
 // Runs frames on a recording surface and on a plain one, reading the pixels after each
 // (as the present does): the two must never differ.
 void ExpectSamePixels(const std::vector<TFrame>& frames) {
-    TSurface recorded(16, 8), plain(16, 8);
+    // Three by two tiles, the last ones cut short.
+    TSurface recorded(40, 24), plain(40, 24);
     recorded.SetRecording(true);
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i](recorded);
         frames[i](plain);
         ASSERT_EQ(recorded.Hash(), plain.Hash()) << "frame " << i;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(recorded.Pixel(x, y), plain.Pixel(x, y)) << i << ": " << x << "," << y;
     }
 }
@@ -71,11 +72,11 @@ TEST(RecordedFrames, HoldThePixelsOfDrawingAtOnce) {
     // Pictures as big as the surface: one opaque, one with a single keyed pixel, which
     // must leave what lies under it.
     platform::TRgbImage full;
-    full.Width = 17;
-    full.Height = 9;
-    full.Pixels.assign(17 * 9 * 3, 0x70);
+    full.Width = 41;
+    full.Height = 25;
+    full.Pixels.assign(41 * 25 * 3, 0x70);
     platform::TPictureCollectionItem opaque("opaque", full, 0, 0, 1, 0xFF00FF);
-    const size_t hole = (5 * 17 + 9) * 3;
+    const size_t hole = (5 * 41 + 30) * 3;
     full.Pixels[hole] = full.Pixels[hole + 2] = 0xFF;
     full.Pixels[hole + 1] = 0;
     platform::TPictureCollectionItem holed("holed", full, 0, 0, 1, 0xFF00FF);
@@ -87,16 +88,36 @@ TEST(RecordedFrames, HoldThePixelsOfDrawingAtOnce) {
     };
     const TFrame holedOver = [&](TSurface& s) {
         s.Fill(0x0841);
-        item.Draw(s, 7, 4, 0);
+        item.Draw(s, 28, 4, 0);
         holed.Draw(s, -1, -1, 0);
     };
     const TFrame notCovering = [&](TSurface& s) {
         s.Fill(0x0841);
         opaque.Draw(s, 1, 0, 0);
     };
-    ExpectSamePixels({first, first, moved, first, first, uncleared, uncleared, first, poked, first,
-                      ownSize, ownSize, first, covered, holedOver, covered, notCovering,
-                      holedOver});
+    // Across tile edges: one moves by a pixel, two overlapping swap their order.
+    const TFrame edges = [&](TSurface& s) {
+        s.Fill(0);
+        item.Draw(s, 14, 14, 0);
+        item.StretchPattern(s, platform::TRect{30, 5, 38, 21}, 1);
+        item.Draw(s, 15, 15, 1);
+    };
+    const TFrame edgesMoved = [&](TSurface& s) {
+        s.Fill(0);
+        item.Draw(s, 14, 14, 0);
+        item.StretchPattern(s, platform::TRect{31, 5, 39, 21}, 1);
+        item.Draw(s, 15, 15, 1);
+    };
+    const TFrame edgesSwapped = [&](TSurface& s) {
+        s.Fill(0);
+        item.Draw(s, 15, 15, 1);
+        item.StretchPattern(s, platform::TRect{31, 5, 39, 21}, 1);
+        item.Draw(s, 14, 14, 0);
+    };
+    ExpectSamePixels({first,     first,      moved,        first,   first,       uncleared,
+                      uncleared, first,      poked,        first,   ownSize,     ownSize,
+                      first,     covered,    holedOver,    covered, notCovering, holedOver,
+                      edges,     edgesMoved, edgesSwapped, edges,   edgesSwapped});
 }
 
 TEST(RecordedFrames, ARepeatedFrameKeepsItsVersionAndAChangedOneMovesIt) {

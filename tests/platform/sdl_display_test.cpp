@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pictures.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_letterbox.h"
 #include "platform/sdl/sdl_pixels.h"
@@ -106,6 +107,28 @@ TEST(SdlDisplay, WindowShowsEveryFrameAndOnlyChangedRowsAreRedone) {
     display.Close();
     display.Open(false);
     ExpectWindowShows(display, frame);
+}
+
+TEST(SdlDisplay, ARecordedFrameSendsWhereItChanged) {
+    platform::sdl::TMachine machine;
+    platform::sdl::TDisplay& display = machine.Display();
+    display.Open(false);
+    platform::TRgbImage img;
+    img.Width = 40;
+    img.Height = 30;
+    for (int i = 0; i < 40 * 30; ++i)
+        for (int c = 0; c < 3; ++c) img.Pixels.push_back(static_cast<uint8_t>(i * (c + 3)));
+    platform::TPictureCollectionItem sprite("sprite", img, 0, 0, 1, 0xFF00FF);
+    platform::TSurface frame;
+    frame.SetRecording(true);
+    for (int x : {100, 101, 117, 117, 300}) {
+        frame.Fill(platform::Rgb565(0, 80, 0));
+        sprite.Draw(frame, x, 250, 0);
+        sprite.Draw(frame, 790, x, 0);
+        display.Present(frame);
+        ExpectWindowShows(display, frame);
+    }
+    EXPECT_EQ(display.FramesShown(), 4); // the repeated frame is not sent again
 }
 
 } // namespace

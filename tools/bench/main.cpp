@@ -21,6 +21,15 @@
 #include "shell/main_form.h"
 #include "shell/main_menu.h"
 #include "shell/menu.h"
+#include "shell/screens.h"
+#include "world/game.h"
+#include "world/game_dialog.h"
+#include "world/game_state.h"
+#include "world/level.h"
+#include "world/level_item.h"
+#include "world/platform.h"
+#include "world/player.h"
+#include "world/pools.h"
 
 namespace {
 
@@ -51,6 +60,32 @@ void Phase(const char* name, shell::TMForm& form, void (*before)(int) = nullptr)
     EndPhase(name);
 }
 
+// Tops every pool up to full; not counted, so each tick is a tick with every pool full.
+void FillPools(int) {
+    CALLGRIND_TOGGLE_COLLECT;
+    using namespace world;
+    for (int i = 1; i <= PlatformSlots; ++i)
+        if (!PlatformUsed[i])
+            AddPlatform("Platform2", pkPatrolling, 40 * i, FloorY[1 + i % 7], 40 * i - 30,
+                        40 * i + 30, 40);
+    for (int i = 1; i <= CloudSlots; ++i)
+        if (!CloudUsed[i]) AddCloud("Cloud", 150 * i, FloorY[8], 20);
+    for (int i = 1; i <= WallSlots; ++i)
+        if (!WallUsed[i]) AddWall("Wall", (i % 20) * 40, FloorY[1 + (i / 20) % 8]);
+    for (int i = 1; i <= LevelItemSlots; ++i)
+        if (!LevelItemUsed[i])
+            AddLevelItem(static_cast<uint8_t>(ikMoney10 + i % 3), (i % 10) * 75 + 20,
+                         FloorY[i % 8]);
+    for (int i = 1; i <= MonsterSlots; ++i)
+        if (!MonsterUsed[i]) AddMonster(1 + i % MonsterKinds, 70 * i, FloorY[6]);
+    for (int i = 1; i <= BulletSlots; ++i)
+        if (!BulletUsed[i]) AddBullet(1, false, 0, 30 * i, FloorY[3] + 20, 4, 0);
+    // The player stays in the game: the frame is never a dialog's.
+    Lives = 3;
+    Player->Energy = 100;
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
 // Every tick moves the selection, so every frame differs from the one before.
 void AlternateSelection(int i) { shell::MenuSelected = 1 + (i % 2); }
 
@@ -75,6 +110,21 @@ int RunTicks() {
     shell::CloseHelp();
     shell::ShowHighScores();
     Phase("high_scores", form);
+    shell::CloseHighScores();
+    world::StartGame();
+    Ticks(form, 100, FillPools); // past the level's opening
+    Phase("game_full", form, FillPools);
+    int counts[6] = {};
+    for (int i = 1; i <= world::PlatformSlots; ++i) counts[0] += world::PlatformUsed[i];
+    for (int i = 1; i <= world::CloudSlots; ++i) counts[1] += world::CloudUsed[i];
+    for (int i = 1; i <= world::WallSlots; ++i) counts[2] += world::WallUsed[i];
+    for (int i = 1; i <= world::LevelItemSlots; ++i) counts[3] += world::LevelItemUsed[i];
+    for (int i = 1; i <= world::MonsterSlots; ++i) counts[4] += world::MonsterUsed[i];
+    for (int i = 1; i <= world::BulletSlots; ++i) counts[5] += world::BulletUsed[i];
+    std::printf("after the game ticks: %d platforms, %d clouds, %d walls, %d items, %d monsters, "
+                "%d bullets; dialog %d, screen %d\n",
+                counts[0], counts[1], counts[2], counts[3], counts[4], counts[5],
+                static_cast<int>(world::GameDialog), static_cast<int>(shell::CurrentScreen));
     std::fflush(stdout);
     _exit(0);
 }

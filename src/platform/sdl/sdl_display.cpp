@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -77,9 +78,15 @@ void TDisplay::Present(const TSurface& backBuffer) {
     // nothing on the screen. The surface's version says so without looking at a pixel.
     const uint64_t version = backBuffer.Version();
     if (hasFrame_ && &backBuffer == shownFrom_ && version == shownVersion_) return;
+    // The frame right after the one on the screen: the surface knows where it changed.
+    const bool follows = hasFrame_ && &backBuffer == shownFrom_ && version == shownVersion_ + 1;
     shownFrom_ = &backBuffer;
     shownVersion_ = version;
     const uint16_t* frame = backBuffer.Data();
+    if (follows) {
+        ShowDamage(frame, backBuffer.Damage());
+        return;
+    }
     constexpr size_t RowBytes = SurfaceWidth * sizeof(uint16_t);
     auto row = [](const uint16_t* pixels, int y) {
         return pixels + static_cast<size_t>(y) * SurfaceWidth;
@@ -99,6 +106,62 @@ void TDisplay::Present(const TSurface& backBuffer) {
                 static_cast<size_t>(bottom - top) * RowBytes);
     hasFrame_ = true;
     Show(top, bottom, false);
+}
+
+void TDisplay::ShowDamage(const uint16_t* frame, const std::vector<platform::TRect>& damage) {
+    if (damage.empty()) return;
+    int top = SurfaceHeight, bottom = 0;
+    for (const platform::TRect& r : damage) {
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const size_t at = static_cast<size_t>(y) * SurfaceWidth + r.Left;
+            std::memcpy(shown_.data() + at, frame + at,
+                        static_cast<size_t>(r.Right - r.Left) * sizeof(uint16_t));
+        }
+        top = std::min(top, r.Top);
+        bottom = std::max(bottom, r.Bottom);
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const bool fresh =
+        surface != target_ || surface->w != targetWidth_ || surface->h != targetHeight_;
+    if (fresh || box_.W != SurfaceWidth || box_.H != SurfaceHeight) {
+        // A new surface, or the picture scaled: whole rows through the general way.
+        Show(top, bottom, false);
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(damage.size());
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    const int bytes = surface->format->BytesPerPixel;
+    for (const platform::TRect& r : damage) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            ConvertSpan(shown_.data() + static_cast<size_t>(y) * SurfaceWidth + r.Left,
+                        r.Right - r.Left,
+                        base + static_cast<size_t>(box_.Y + y) * surface->pitch +
+                            static_cast<size_t>(box_.X + r.Left) * bytes,
+                        surface);
+        rects.push_back(
+            SDL_Rect{box_.X + r.Left, box_.Y + r.Top, r.Right - r.Left, r.Bottom - r.Top});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    ++framesShown_;
+}
+
+void TDisplay::ConvertSpan(const uint16_t* in, int count, uint8_t* out,
+                           SDL_Surface* surface) const {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0) {
+        // 32-bit pixels of the window surface lie on 32-bit boundaries.
+        ConvertRow(in, count, reinterpret_cast<uint32_t*>(out), layout_);
+    } else if (f->format == SDL_PIXELFORMAT_RGB565) {
+        std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint16_t));
+    } else {
+        // A rare layout (24 bits, 15 bits ...): let SDL convert the span.
+        SDL_ConvertPixels(count, 1, SDL_PIXELFORMAT_RGB565, in, count * 2, f->format, out,
+                          surface->pitch);
+    }
 }
 
 void TDisplay::Redraw() {
@@ -141,21 +204,18 @@ void TDisplay::Show(int top, int bottom, bool all) {
 }
 
 void TDisplay::ShowRows(SDL_Surface* surface, int first, int last) {
-    const SDL_PixelFormat* f = surface->format;
-    const bool wide = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
-    const bool same = f->format == SDL_PIXELFORMAT_RGB565;
     const bool unscaled = box_.W == SurfaceWidth && box_.H == SurfaceHeight;
+    const int bytes = surface->format->BytesPerPixel;
     auto* base = static_cast<uint8_t*>(surface->pixels);
     int previous = -1;
     for (int y = first; y < last; ++y) {
         const int source =
             unscaled ? y : static_cast<int>(static_cast<long long>(y) * SurfaceHeight / box_.H);
         uint8_t* out = base + static_cast<size_t>(box_.Y + y) * surface->pitch +
-                       static_cast<size_t>(box_.X) * f->BytesPerPixel;
-        const size_t outBytes = static_cast<size_t>(box_.W) * f->BytesPerPixel;
+                       static_cast<size_t>(box_.X) * bytes;
         if (source == previous) {
             // Scaled up: this row repeats the one above it.
-            std::memcpy(out, out - surface->pitch, outBytes);
+            std::memcpy(out, out - surface->pitch, static_cast<size_t>(box_.W) * bytes);
             continue;
         }
         previous = source;
@@ -164,16 +224,7 @@ void TDisplay::ShowRows(SDL_Surface* surface, int first, int last) {
             ScaleRow(in, columns_, scaled_.data());
             in = scaled_.data();
         }
-        if (wide) {
-            // 32-bit rows of the window surface start on 32-bit boundaries.
-            ConvertRow(in, box_.W, reinterpret_cast<uint32_t*>(out), layout_);
-        } else if (same) {
-            std::memcpy(out, in, outBytes);
-        } else {
-            // A rare layout (24 bits, 15 bits ...): let SDL convert the row.
-            SDL_ConvertPixels(box_.W, 1, SDL_PIXELFORMAT_RGB565, in, box_.W * 2, f->format, out,
-                              surface->pitch);
-        }
+        ConvertSpan(in, box_.W, out, surface);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/devices.h"
 #include "platform/sdl/sdl_letterbox.h"
 #include "platform/sdl/sdl_pixels.h"
+#include "platform/surface.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -50,6 +51,9 @@ private:
     // bars included, when the window's surface is new.
     void Show(int top, int bottom, bool all);
     void ShowRows(SDL_Surface* target, int top, int bottom);
+    // Sends the changed rectangles of the frame after the one shown.
+    void ShowDamage(const uint16_t* frame, const std::vector<platform::TRect>& damage);
+    void ConvertSpan(const uint16_t* in, int count, uint8_t* out, SDL_Surface* surface) const;
 
     SDL_Window* window_ = nullptr;
     bool open_ = false;
