@@ -187,18 +187,24 @@ void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int p
     const int x0 = std::max(clip.Left, rect.Left), y0 = std::max(clip.Top, rect.Top);
     const int x1 = std::min(clip.Right, rect.Right), y1 = std::min(clip.Bottom, rect.Bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    // The source column of every destination column, worked out once for all rows.
-    std::vector<int> columns(static_cast<size_t>(x1 - x0));
-    for (int dx = x0; dx < x1; ++dx)
-        columns[static_cast<size_t>(dx - x0)] =
-            static_cast<int>((static_cast<int64_t>(dx - rect.Left) * patternWidth_) / w);
-    for (int dy = y0; dy < y1; ++dy) {
-        const int sy = static_cast<int>((static_cast<int64_t>(dy - rect.Top) * patternHeight_) / h);
-        const size_t row = static_cast<size_t>(oy + sy) * width_ + ox;
-        uint16_t* out = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width() + x0;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const size_t src = row + static_cast<size_t>(columns[i]);
-            if (opaque_[src]) out[i] = pixels_[src];
+    // The source column of every destination column, worked out once for all rows, a
+    // strip of columns at a time.
+    constexpr int StripColumns = 1024;
+    int columns[StripColumns];
+    for (int strip = x0; strip < x1; strip += StripColumns) {
+        const int count = std::min(x1 - strip, StripColumns);
+        for (int i = 0; i < count; ++i)
+            columns[i] =
+                static_cast<int>((static_cast<int64_t>(strip + i - rect.Left) * patternWidth_) / w);
+        for (int dy = y0; dy < y1; ++dy) {
+            const int sy =
+                static_cast<int>((static_cast<int64_t>(dy - rect.Top) * patternHeight_) / h);
+            const size_t row = static_cast<size_t>(oy + sy) * width_ + ox;
+            uint16_t* out = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width() + strip;
+            for (int i = 0; i < count; ++i) {
+                const size_t src = row + static_cast<size_t>(columns[i]);
+                if (opaque_[src]) out[i] = pixels_[src];
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -15,20 +16,18 @@ struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
 };
 
-// One drawing call on a recording surface, kept until its pixels are needed.
+// One drawing call on a recording surface, kept until its pixels are needed. No padding
+// between the members, so two calls compare as plain bytes.
 struct TDrawCall {
-    enum TKind : uint8_t { dcFill, dcDraw, dcStretch };
-    TKind Kind = dcFill;
+    enum TKind : uint32_t { dcFill, dcDraw, dcStretch };
     const TPictureCollectionItem* Item = nullptr;
     uint64_t ItemSerial = 0; // tells a picture from a later one at the same address
+    TKind Kind = dcFill;
     int Pattern = 0;
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // fill: Left holds the colour
-    bool operator==(const TDrawCall& o) const {
-        return Kind == o.Kind && Item == o.Item && ItemSerial == o.ItemSerial &&
-               Pattern == o.Pattern && Left == o.Left && Top == o.Top && Right == o.Right &&
-               Bottom == o.Bottom;
-    }
+    bool operator==(const TDrawCall& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
+static_assert(sizeof(TDrawCall) == 2 * sizeof(uint64_t) + 6 * sizeof(int), "no padding");
 
 // An RGB565 picture in memory; the back buffer is one of these.
 //
@@ -77,7 +76,7 @@ public:
         return damage_;
     }
 
-    static constexpr int TileSize = 16;
+    static constexpr int TileSize = 32;
 
 private:
     friend class TPictureCollectionItem; // draws into the pixels while the calls run

@@ -109,42 +109,47 @@ void TDisplay::Present(const TSurface& backBuffer) {
 }
 
 void TDisplay::ShowDamage(const uint16_t* frame, const std::vector<platform::TRect>& damage) {
-    if (damage.empty()) return;
-    int top = SurfaceHeight, bottom = 0;
-    for (const platform::TRect& r : damage) {
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            const size_t at = static_cast<size_t>(y) * SurfaceWidth + r.Left;
-            std::memcpy(shown_.data() + at, frame + at,
-                        static_cast<size_t>(r.Right - r.Left) * sizeof(uint16_t));
-        }
-        top = std::min(top, r.Top);
-        bottom = std::max(bottom, r.Bottom);
-    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const bool fresh =
         surface != target_ || surface->w != targetWidth_ || surface->h != targetHeight_;
-    if (fresh || box_.W != SurfaceWidth || box_.H != SurfaceHeight) {
+    const bool direct = !fresh && box_.W == SurfaceWidth && box_.H == SurfaceHeight;
+    if (direct && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    const int bytes = surface->format->BytesPerPixel;
+    // Drawn again is not yet changed: only the row pieces that differ from the screen's
+    // are copied and converted, and only their rectangles sent.
+    std::vector<SDL_Rect> rects;
+    int top = SurfaceHeight, bottom = 0;
+    for (const platform::TRect& r : damage) {
+        const size_t width = static_cast<size_t>(r.Right - r.Left);
+        int first = SurfaceHeight, last = -1;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const size_t at = static_cast<size_t>(y) * SurfaceWidth + r.Left;
+            if (std::memcmp(shown_.data() + at, frame + at, width * sizeof(uint16_t)) == 0)
+                continue;
+            std::memcpy(shown_.data() + at, frame + at, width * sizeof(uint16_t));
+            first = std::min(first, y);
+            last = y;
+            if (direct)
+                ConvertSpan(shown_.data() + at, static_cast<int>(width),
+                            base + static_cast<size_t>(box_.Y + y) * surface->pitch +
+                                static_cast<size_t>(box_.X + r.Left) * bytes,
+                            surface);
+        }
+        if (last < first) continue;
+        rects.push_back(
+            SDL_Rect{box_.X + r.Left, box_.Y + first, r.Right - r.Left, last + 1 - first});
+        top = std::min(top, first);
+        bottom = std::max(bottom, last + 1);
+    }
+    if (direct && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (rects.empty()) return;
+    if (!direct) {
         // A new surface, or the picture scaled: whole rows through the general way.
         Show(top, bottom, false);
         return;
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    std::vector<SDL_Rect> rects;
-    rects.reserve(damage.size());
-    auto* base = static_cast<uint8_t*>(surface->pixels);
-    const int bytes = surface->format->BytesPerPixel;
-    for (const platform::TRect& r : damage) {
-        for (int y = r.Top; y < r.Bottom; ++y)
-            ConvertSpan(shown_.data() + static_cast<size_t>(y) * SurfaceWidth + r.Left,
-                        r.Right - r.Left,
-                        base + static_cast<size_t>(box_.Y + y) * surface->pitch +
-                            static_cast<size_t>(box_.X + r.Left) * bytes,
-                        surface);
-        rects.push_back(
-            SDL_Rect{box_.X + r.Left, box_.Y + r.Top, r.Right - r.Left, r.Bottom - r.Top});
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     ++framesShown_;
 }

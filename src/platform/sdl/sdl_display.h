@@ -51,7 +51,7 @@ private:
     // bars included, when the window's surface is new.
     void Show(int top, int bottom, bool all);
     void ShowRows(SDL_Surface* target, int top, int bottom);
-    // Sends the changed rectangles of the frame after the one shown.
+    // Sends what changed inside the damaged rectangles of the frame after the one shown.
     void ShowDamage(const uint16_t* frame, const std::vector<platform::TRect>& damage);
     void ConvertSpan(const uint16_t* in, int count, uint8_t* out, SDL_Surface* surface) const;
 
