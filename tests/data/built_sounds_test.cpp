@@ -73,7 +73,7 @@ TEST(BuiltSounds, EveryNameIsAShortUnloopedWave) {
         EXPECT_EQ(f.Format, 1);
         EXPECT_EQ(f.Channels, 1);
         EXPECT_EQ(f.Bits, 16);
-        EXPECT_EQ(f.Rate, 44100u) << "the mixer's rate: loading must not resample";
+        EXPECT_EQ(f.Rate, 22050u) << "the mixer's rate: loading must not resample";
         const double seconds = f.DataBytes / 2.0 / f.Rate;
         EXPECT_GT(seconds, 0.02);
         EXPECT_LE(seconds, 2.0);

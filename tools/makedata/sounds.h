@@ -6,7 +6,7 @@
 namespace makedata {
 
 // The rate the mixer plays at: the game loads the effects without resampling them.
-constexpr int SoundRate = 44100;
+constexpr int SoundRate = 22050;
 
 // The thirteen sound effects of "Sounds.dxw", none looped.
 std::vector<platform::TSoundRecord> MakeSounds();

@@ -16,10 +16,11 @@ bool OpenAudioDevice() {
     // The modules are XM; without a tracker decoder the music stays silent but the
     // sound effects still play.
     Mix_Init(MIX_INIT_MOD);
-    // 44.1 kHz, the rate the sound effects are stored at, so none is resampled at load.
-    // A 2048-frame buffer (46 ms) wakes the mixer half as often as 1024 would, with no
-    // delay a player notices on effects that follow 30 ms ticks.
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    // 22.05 kHz: the effects are made at this rate, so they load without resampling; the
+    // tunes' notes stay under 10 kHz and their drums are sampled at 22.3 kHz, so nothing
+    // audible lies above its 11 kHz limit, and the mixer does half the work of 44.1 kHz.
+    // 1024 frames (46 ms) per wake-up: no delay a player notices after a 30 ms tick.
+    if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
