@@ -115,6 +115,23 @@ bool TPictureCollectionItem::PatternPixel(int pattern, int px, int py, uint16_t&
     return opaque_[i] != 0;
 }
 
+bool TPictureCollectionItem::Solid(int pattern) const {
+    int ox, oy;
+    if (!PatternOrigin(pattern, ox, oy)) return false;
+    if (solid_.empty()) solid_.assign(static_cast<size_t>(patternCount_), -1);
+    int8_t& known = solid_[static_cast<size_t>(pattern)];
+    if (known < 0) {
+        known = 1;
+        for (int sy = oy; sy < oy + patternHeight_ && known; ++sy) {
+            bool whole = false;
+            for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy); ++r)
+                if (r->Start <= ox && r->End >= ox + patternWidth_) whole = true;
+            if (!whole) known = 0;
+        }
+    }
+    return known != 0;
+}
+
 bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int pattern) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return false;

@@ -37,6 +37,8 @@ public:
     void StretchNow(TSurface& dest, const TRect& rect, int pattern, const TRect& clip) const;
     // Whether the pattern drawn at x, y leaves no pixel of dest as it was.
     bool Covers(const TSurface& dest, int x, int y, int pattern) const;
+    // Whether every pixel of the pattern is opaque, so it hides all it is drawn over.
+    bool Solid(int pattern) const;
     // The pixel of a pattern, or false where transparent.
     bool PatternPixel(int pattern, int px, int py, uint16_t& colour) const;
 
@@ -55,6 +57,7 @@ private:
         std::unique_ptr<TPictureCollectionItem> Picture;
     };
     mutable std::vector<TStretched> stretched_;
+    mutable std::vector<int8_t> solid_; // per pattern: 1 solid, 0 not, -1 not known yet
     std::string name_;
     int width_, height_;
     int patternWidth_, patternHeight_, patternCount_;

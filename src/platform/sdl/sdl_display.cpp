@@ -128,13 +128,19 @@ void TDisplay::ShowDamage(const uint16_t* frame, const std::vector<platform::TRe
             const size_t at = static_cast<size_t>(y) * SurfaceWidth + r.Left;
             if (std::memcmp(shown_.data() + at, frame + at, width * sizeof(uint16_t)) == 0)
                 continue;
-            std::memcpy(shown_.data() + at, frame + at, width * sizeof(uint16_t));
+            // Only from the first pixel that differs to the last.
+            size_t from = 0, to = width;
+            while (shown_[at + from] == frame[at + from]) ++from;
+            while (shown_[at + to - 1] == frame[at + to - 1]) --to;
+            std::memcpy(shown_.data() + at + from, frame + at + from,
+                        (to - from) * sizeof(uint16_t));
             first = std::min(first, y);
             last = y;
             if (direct)
-                ConvertSpan(shown_.data() + at, static_cast<int>(width),
+                ConvertSpan(shown_.data() + at + from, static_cast<int>(to - from),
                             base + static_cast<size_t>(box_.Y + y) * surface->pitch +
-                                static_cast<size_t>(box_.X + r.Left) * bytes,
+                                static_cast<size_t>(box_.X + r.Left + static_cast<int>(from)) *
+                                    bytes,
                             surface);
         }
         if (last < first) continue;
