@@ -173,11 +173,22 @@ void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern,
               y1 = std::min(clip.Bottom, y + patternHeight_);
     // Source columns that land inside the surface.
     const int sx0 = ox + x0 - x, sx1 = ox + x1 - x;
+    if (x0 >= x1) return;
+    if (Solid(pattern)) {
+        // No hole anywhere: each row is one piece, without looking at the runs.
+        const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint16_t);
+        const size_t destWidth = static_cast<size_t>(dest.Width());
+        const uint16_t* src = pixels_.data() + static_cast<size_t>(oy + y0 - y) * width_ + sx0;
+        uint16_t* out = dest.pixels_.data() + static_cast<size_t>(y0) * destWidth + x0;
+        for (int dy = y0; dy < y1; ++dy, src += width_, out += destWidth)
+            std::memcpy(out, src, bytes);
+        return;
+    }
     for (int dy = y0; dy < y1; ++dy) {
         const int sy = oy + dy - y;
         const uint16_t* src = &pixels_[static_cast<size_t>(sy) * width_];
         uint16_t* dstRow = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width();
-        for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy); ++r) {
+        for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy) && r->Start < sx1; ++r) {
             const int a = std::max(r->Start, sx0), b = std::min(r->End, sx1);
             if (a < b) std::copy(src + a, src + b, dstRow + (a - ox + x));
         }

@@ -83,15 +83,18 @@ TRect TSurface::Bounds(const TDrawCall& c) const {
 }
 
 void TSurface::ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>& bounds,
-                         std::vector<uint32_t>& start, std::vector<uint32_t>& entries) const {
+                         std::vector<uint8_t>& solid, std::vector<uint32_t>& start,
+                         std::vector<uint32_t>& entries) const {
     // Two passes: count the calls of each tile, then place them, in call order.
     const size_t tiles = static_cast<size_t>(tilesX_) * tilesY_;
     std::vector<TRect> spans(calls.size());
     bounds.resize(calls.size());
+    solid.resize(calls.size());
     start.assign(tiles + 1, 0);
     for (size_t i = 0; i < calls.size(); ++i) {
         const TRect r = Bounds(calls[i]);
         bounds[i] = r;
+        solid[i] = calls[i].Kind != TDrawCall::dcFill && calls[i].Item->Solid(calls[i].Pattern);
         TRect& t = spans[i];
         t.Left = std::max(r.Left, 0) / TileSize;
         t.Top = std::max(r.Top, 0) / TileSize;
@@ -116,20 +119,20 @@ void TSurface::RunHidden(const std::vector<uint32_t>& calls, const TRect& clip) 
     // Each call, in order, drawn only where no later solid call covers it: from its own
     // rectangle in the clip, the sides that a later solid picture spans top to bottom are
     // cut away. Walls laid side by side, say, are then each drawn once, not under the next.
-    solid_.resize(calls.size());
+    // The later solid ones, as their places in calls, and their rectangles in the clip.
+    solid_.clear();
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (pendingSolid_[calls[i]]) solid_.push_back(static_cast<uint32_t>(i));
+    size_t nextSolid = 0;
     for (size_t i = 0; i < calls.size(); ++i) {
-        const TDrawCall& c = pending_[calls[i]];
-        solid_[i] = c.Kind != TDrawCall::dcFill && c.Item->Solid(c.Pattern);
-    }
-    for (size_t i = 0; i < calls.size(); ++i) {
+        while (nextSolid < solid_.size() && solid_[nextSolid] <= i) ++nextSolid;
         const TRect& b = pendingBounds_[calls[i]];
         TRect r{std::max(b.Left, clip.Left), std::max(b.Top, clip.Top),
                 std::min(b.Right, clip.Right), std::min(b.Bottom, clip.Bottom)};
-        for (bool cut = true; cut && r.Left < r.Right && r.Top < r.Bottom;) {
+        for (bool cut = nextSolid < solid_.size(); cut && r.Left < r.Right && r.Top < r.Bottom;) {
             cut = false;
-            for (size_t k = i + 1; k < calls.size(); ++k) {
-                if (!solid_[k]) continue;
-                const TRect& o = pendingBounds_[calls[k]];
+            for (size_t k = nextSolid; k < solid_.size(); ++k) {
+                const TRect& o = pendingBounds_[calls[solid_[k]]];
                 if (o.Top > r.Top || o.Bottom < r.Bottom || o.Right <= r.Left || o.Left >= r.Right)
                     continue;
                 if (o.Left <= r.Left) {
@@ -193,7 +196,7 @@ void TSurface::RunFrame() {
         pending_.clear();
         return;
     }
-    ListTiles(pending_, pendingBounds_, pendingStart_, pendingEntries_);
+    ListTiles(pending_, pendingBounds_, pendingSolid_, pendingStart_, pendingEntries_);
     damage_.clear();
     if (last_.empty()) {
         for (const TDrawCall& c : pending_) RunCall(c, Whole());

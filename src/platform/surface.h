@@ -88,9 +88,11 @@ private:
     void RunHidden(const std::vector<uint32_t>& calls, const TRect& clip);
     // Where a call can change pixels.
     TRect Bounds(const TDrawCall& call) const;
-    // The bounds of calls, and the tiles each touches as lists of call numbers per tile.
+    // The bounds of calls, whether each is solid, and the tiles each touches as lists of
+    // call numbers per tile.
     void ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>& bounds,
-                   std::vector<uint32_t>& start, std::vector<uint32_t>& entries) const;
+                   std::vector<uint8_t>& solid, std::vector<uint32_t>& start,
+                   std::vector<uint32_t>& entries) const;
     // The part of a tile (area) whose pixels this frame's calls may change from the
     // last's; empty where they cannot.
     TRect ChangedInTile(size_t tile, const TRect& area) const;
@@ -110,9 +112,10 @@ private:
     mutable std::vector<TDrawCall> last_;    // the calls the pixels are the result of
     std::vector<uint32_t> lastStart_, lastEntries_, pendingStart_, pendingEntries_;
     std::vector<TRect> lastBounds_, pendingBounds_;
-    std::vector<uint8_t> solid_;    // scratch: which of the calls being run are solid
-    std::vector<TRect> rowChanged_; // scratch: what changed in each tile of a row
-    std::vector<uint32_t> seen_;    // scratch: the last tile run each call was taken for
+    std::vector<uint8_t> pendingSolid_; // per call: whether its picture is solid
+    std::vector<uint32_t> solid_;       // scratch: the solid ones of the calls being run
+    std::vector<TRect> rowChanged_;     // scratch: what changed in each tile of a row
+    std::vector<uint32_t> seen_;        // scratch: the last tile run each call was taken for
     mutable std::vector<TRect> damage_;
     mutable uint64_t version_ = 0;
 };
