@@ -24,6 +24,11 @@ struct TPictureSerials {
 // Enough threads to take most of the decoding off the start-up's critical path.
 constexpr size_t MaxLoadThreads = 4;
 
+// Stretched patterns kept per picture.
+constexpr size_t MaxStretchedPatterns = 64;
+// Targets up to a screen's worth of pixels are kept; bigger ones are drawn directly.
+constexpr int64_t MaxStretchedPixels = 1024 * 768;
+
 TPictureSerials Serials;
 
 } // namespace
@@ -59,6 +64,22 @@ TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage
                                            ((rgb >> 3) & 0x001F));
         opaque_[i] = rgb != key;
     }
+    ListRuns();
+    const int cols = patternWidth_ > 0 ? width_ / patternWidth_ : 0;
+    const int rows = patternHeight_ > 0 ? height_ / patternHeight_ : 0;
+    if (patternCount_ > cols * rows) patternCount_ = cols * rows;
+    if (patternCount_ < 0) patternCount_ = 0;
+}
+
+TPictureCollectionItem::TPictureCollectionItem(int width, int height, std::vector<uint16_t> pixels,
+                                               std::vector<uint8_t> opaque)
+    : width_(width), height_(height), patternWidth_(width), patternHeight_(height),
+      patternCount_(1), colourKey_(0), serial_(++Serials.Next), pixels_(std::move(pixels)),
+      opaque_(std::move(opaque)) {
+    ListRuns();
+}
+
+void TPictureCollectionItem::ListRuns() {
     rowStart_.resize(static_cast<size_t>(height_) + 1);
     for (int y = 0; y < height_; ++y) {
         rowStart_[static_cast<size_t>(y)] = static_cast<uint32_t>(runs_.size());
@@ -74,10 +95,6 @@ TPictureCollectionItem::TPictureCollectionItem(std::string name, const TRgbImage
     }
     rowStart_[static_cast<size_t>(height_)] = static_cast<uint32_t>(runs_.size());
     runs_.shrink_to_fit();
-    const int cols = patternWidth_ > 0 ? width_ / patternWidth_ : 0;
-    const int rows = patternHeight_ > 0 ? height_ / patternHeight_ : 0;
-    if (patternCount_ > cols * rows) patternCount_ = cols * rows;
-    if (patternCount_ < 0) patternCount_ = 0;
 }
 
 bool TPictureCollectionItem::PatternOrigin(int pattern, int& ox, int& oy) const {
@@ -96,6 +113,23 @@ bool TPictureCollectionItem::PatternPixel(int pattern, int px, int py, uint16_t&
     const size_t i = static_cast<size_t>(oy + py) * width_ + ox + px;
     colour = pixels_[i];
     return opaque_[i] != 0;
+}
+
+bool TPictureCollectionItem::Solid(int pattern) const {
+    int ox, oy;
+    if (!PatternOrigin(pattern, ox, oy)) return false;
+    if (solid_.empty()) solid_.assign(static_cast<size_t>(patternCount_), -1);
+    int8_t& known = solid_[static_cast<size_t>(pattern)];
+    if (known < 0) {
+        known = 1;
+        for (int sy = oy; sy < oy + patternHeight_ && known; ++sy) {
+            bool whole = false;
+            for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy); ++r)
+                if (r->Start <= ox && r->End >= ox + patternWidth_) whole = true;
+            if (!whole) known = 0;
+        }
+    }
+    return known != 0;
 }
 
 bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int pattern) const {
@@ -139,11 +173,22 @@ void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern,
               y1 = std::min(clip.Bottom, y + patternHeight_);
     // Source columns that land inside the surface.
     const int sx0 = ox + x0 - x, sx1 = ox + x1 - x;
+    if (x0 >= x1) return;
+    if (Solid(pattern)) {
+        // No hole anywhere: each row is one piece, without looking at the runs.
+        const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint16_t);
+        const size_t destWidth = static_cast<size_t>(dest.Width());
+        const uint16_t* src = pixels_.data() + static_cast<size_t>(oy + y0 - y) * width_ + sx0;
+        uint16_t* out = dest.pixels_.data() + static_cast<size_t>(y0) * destWidth + x0;
+        for (int dy = y0; dy < y1; ++dy, src += width_, out += destWidth)
+            std::memcpy(out, src, bytes);
+        return;
+    }
     for (int dy = y0; dy < y1; ++dy) {
         const int sy = oy + dy - y;
         const uint16_t* src = &pixels_[static_cast<size_t>(sy) * width_];
         uint16_t* dstRow = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width();
-        for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy); ++r) {
+        for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy) && r->Start < sx1; ++r) {
             const int a = std::max(r->Start, sx0), b = std::min(r->End, sx1);
             if (a < b) std::copy(src + a, src + b, dstRow + (a - ox + x));
         }
@@ -187,6 +232,11 @@ void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int p
     const int x0 = std::max(clip.Left, rect.Left), y0 = std::max(clip.Top, rect.Top);
     const int x1 = std::min(clip.Right, rect.Right), y1 = std::min(clip.Bottom, rect.Bottom);
     if (x0 >= x1 || y0 >= y1) return;
+    if (static_cast<int64_t>(w) * h <= MaxStretchedPixels) {
+        Stretched(pattern, w, h).DrawNow(dest, rect.Left, rect.Top, 0, clip);
+        return;
+    }
+    // Far bigger than the screen: sampled pixel by pixel where it lands, never kept.
     // The source column of every destination column, worked out once for all rows, a
     // strip of columns at a time.
     constexpr int StripColumns = 1024;
@@ -207,6 +257,38 @@ void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int p
             }
         }
     }
+}
+
+const TPictureCollectionItem& TPictureCollectionItem::Stretched(int pattern, int width,
+                                                                int height) const {
+    for (const TStretched& s : stretched_)
+        if (s.Pattern == pattern && s.Width == width && s.Height == height) return *s.Picture;
+    // A few sizes of a few patterns are all a game shows; something that keeps changing
+    // the size starts the list afresh rather than growing it without end.
+    if (stretched_.size() >= MaxStretchedPatterns) stretched_.clear();
+    int ox = 0, oy = 0;
+    PatternOrigin(pattern, ox, oy);
+    const size_t n = static_cast<size_t>(width) * height;
+    std::vector<uint16_t> pixels(n);
+    std::vector<uint8_t> opaque(n);
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[static_cast<size_t>(x)] =
+            static_cast<int>((static_cast<int64_t>(x) * patternWidth_) / width);
+    for (int y = 0; y < height; ++y) {
+        const int sy = static_cast<int>((static_cast<int64_t>(y) * patternHeight_) / height);
+        const size_t row = static_cast<size_t>(oy + sy) * width_ + ox;
+        for (int x = 0; x < width; ++x) {
+            const size_t src = row + static_cast<size_t>(columns[static_cast<size_t>(x)]);
+            const size_t at = static_cast<size_t>(y) * width + x;
+            pixels[at] = pixels_[src];
+            opaque[at] = opaque_[src];
+        }
+    }
+    std::unique_ptr<TPictureCollectionItem> picture(
+        new TPictureCollectionItem(width, height, std::move(pixels), std::move(opaque)));
+    stretched_.push_back(TStretched{pattern, width, height, std::move(picture)});
+    return *stretched_.back().Picture;
 }
 
 void TPictureCollection::LoadFromFile(const std::string& path) {

@@ -37,11 +37,27 @@ public:
     void StretchNow(TSurface& dest, const TRect& rect, int pattern, const TRect& clip) const;
     // Whether the pattern drawn at x, y leaves no pixel of dest as it was.
     bool Covers(const TSurface& dest, int x, int y, int pattern) const;
+    // Whether every pixel of the pattern is opaque, so it hides all it is drawn over.
+    bool Solid(int pattern) const;
     // The pixel of a pattern, or false where transparent.
     bool PatternPixel(int pattern, int px, int py, uint16_t& colour) const;
 
 private:
+    // A picture of one pattern from RGB565 pixels and their opacity, as a stretch makes.
+    TPictureCollectionItem(int width, int height, std::vector<uint16_t> pixels,
+                           std::vector<uint8_t> opaque);
+    void ListRuns();
     bool PatternOrigin(int pattern, int& ox, int& oy) const;
+    // The pattern nearest-sampled to width x height once, drawn from then on by runs as
+    // any picture is: the same pixels wherever it lands, since the sampling depends only
+    // on the offset inside the target rectangle.
+    const TPictureCollectionItem& Stretched(int pattern, int width, int height) const;
+    struct TStretched {
+        int Pattern, Width, Height;
+        std::unique_ptr<TPictureCollectionItem> Picture;
+    };
+    mutable std::vector<TStretched> stretched_;
+    mutable std::vector<int8_t> solid_; // per pattern: 1 solid, 0 not, -1 not known yet
     std::string name_;
     int width_, height_;
     int patternWidth_, patternHeight_, patternCount_;

@@ -74,21 +74,27 @@ void TSurface::RunCall(const TDrawCall& c, const TRect& clip) {
     }
 }
 
-void TSurface::ListTiles(const std::vector<TDrawCall>& calls, std::vector<uint32_t>& start,
+TRect TSurface::Bounds(const TDrawCall& c) const {
+    if (c.Kind == TDrawCall::dcDraw)
+        return TRect{c.Left, c.Top, c.Left + c.Item->PatternWidth(),
+                     c.Top + c.Item->PatternHeight()};
+    if (c.Kind == TDrawCall::dcStretch) return TRect{c.Left, c.Top, c.Right, c.Bottom};
+    return Whole();
+}
+
+void TSurface::ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>& bounds,
+                         std::vector<uint8_t>& solid, std::vector<uint32_t>& start,
                          std::vector<uint32_t>& entries) const {
     // Two passes: count the calls of each tile, then place them, in call order.
     const size_t tiles = static_cast<size_t>(tilesX_) * tilesY_;
     std::vector<TRect> spans(calls.size());
+    bounds.resize(calls.size());
+    solid.resize(calls.size());
     start.assign(tiles + 1, 0);
     for (size_t i = 0; i < calls.size(); ++i) {
-        const TDrawCall& c = calls[i];
-        TRect r = Whole();
-        if (c.Kind == TDrawCall::dcDraw) {
-            r = TRect{c.Left, c.Top, c.Left + c.Item->PatternWidth(),
-                      c.Top + c.Item->PatternHeight()};
-        } else if (c.Kind == TDrawCall::dcStretch) {
-            r = TRect{c.Left, c.Top, c.Right, c.Bottom};
-        }
+        const TRect r = Bounds(calls[i]);
+        bounds[i] = r;
+        solid[i] = calls[i].Kind != TDrawCall::dcFill && calls[i].Item->Solid(calls[i].Pattern);
         TRect& t = spans[i];
         t.Left = std::max(r.Left, 0) / TileSize;
         t.Top = std::max(r.Top, 0) / TileSize;
@@ -109,14 +115,64 @@ void TSurface::ListTiles(const std::vector<TDrawCall>& calls, std::vector<uint32
     }
 }
 
-bool TSurface::SameTile(size_t tile) const {
-    const uint32_t n = pendingStart_[tile + 1] - pendingStart_[tile];
-    if (n != lastStart_[tile + 1] - lastStart_[tile]) return false;
+void TSurface::RunHidden(const std::vector<uint32_t>& calls, const TRect& clip) {
+    // Each call, in order, drawn only where no later solid call covers it: from its own
+    // rectangle in the clip, the sides that a later solid picture spans top to bottom are
+    // cut away. Walls laid side by side, say, are then each drawn once, not under the next.
+    // The later solid ones, as their places in calls, and their rectangles in the clip.
+    solid_.clear();
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (pendingSolid_[calls[i]]) solid_.push_back(static_cast<uint32_t>(i));
+    size_t nextSolid = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        while (nextSolid < solid_.size() && solid_[nextSolid] <= i) ++nextSolid;
+        const TRect& b = pendingBounds_[calls[i]];
+        TRect r{std::max(b.Left, clip.Left), std::max(b.Top, clip.Top),
+                std::min(b.Right, clip.Right), std::min(b.Bottom, clip.Bottom)};
+        for (bool cut = nextSolid < solid_.size(); cut && r.Left < r.Right && r.Top < r.Bottom;) {
+            cut = false;
+            for (size_t k = nextSolid; k < solid_.size(); ++k) {
+                const TRect& o = pendingBounds_[calls[solid_[k]]];
+                if (o.Top > r.Top || o.Bottom < r.Bottom || o.Right <= r.Left || o.Left >= r.Right)
+                    continue;
+                if (o.Left <= r.Left) {
+                    r.Left = std::min(o.Right, r.Right);
+                    cut = true;
+                } else if (o.Right >= r.Right) {
+                    r.Right = o.Left;
+                    cut = true;
+                }
+            }
+        }
+        if (r.Left < r.Right && r.Top < r.Bottom) RunCall(pending_[calls[i]], r);
+    }
+}
+
+TRect TSurface::ChangedInTile(size_t tile, const TRect& area) const {
+    // The pixels of a spot come from the calls that touch it, in their order. Where this
+    // frame's calls and the last's share a beginning and an end, only the spots that some
+    // call between those touches can differ.
     const uint32_t* a = &pendingEntries_[pendingStart_[tile]];
     const uint32_t* b = &lastEntries_[lastStart_[tile]];
-    for (uint32_t k = 0; k < n; ++k)
-        if (!(pending_[a[k]] == last_[b[k]])) return false;
-    return true;
+    const uint32_t na = pendingStart_[tile + 1] - pendingStart_[tile],
+                   nb = lastStart_[tile + 1] - lastStart_[tile];
+    uint32_t head = 0;
+    while (head < na && head < nb && pending_[a[head]] == last_[b[head]]) ++head;
+    if (head == na && head == nb) return TRect{area.Left, area.Top, area.Left, area.Top};
+    uint32_t tail = 0;
+    while (tail < na - head && tail < nb - head &&
+           pending_[a[na - 1 - tail]] == last_[b[nb - 1 - tail]])
+        ++tail;
+    TRect changed{area.Right, area.Bottom, area.Left, area.Top}; // empty until widened
+    auto widen = [&](const TRect& r) {
+        changed.Left = std::min(changed.Left, std::max(r.Left, area.Left));
+        changed.Top = std::min(changed.Top, std::max(r.Top, area.Top));
+        changed.Right = std::max(changed.Right, std::min(r.Right, area.Right));
+        changed.Bottom = std::max(changed.Bottom, std::min(r.Bottom, area.Bottom));
+    };
+    for (uint32_t k = head; k < na - tail; ++k) widen(pendingBounds_[a[k]]);
+    for (uint32_t k = head; k < nb - tail; ++k) widen(lastBounds_[b[k]]);
+    return changed;
 }
 
 void TSurface::RunFrame() {
@@ -140,26 +196,39 @@ void TSurface::RunFrame() {
         pending_.clear();
         return;
     }
-    ListTiles(pending_, pendingStart_, pendingEntries_);
+    ListTiles(pending_, pendingBounds_, pendingSolid_, pendingStart_, pendingEntries_);
     damage_.clear();
     if (last_.empty()) {
         for (const TDrawCall& c : pending_) RunCall(c, Whole());
         damage_.push_back(Whole());
     } else {
         // Along each row of tiles, each stretch of changed tiles is drawn again with the
-        // calls that touch it, clipped to it.
+        // calls that touch it, clipped to where its pixels can have changed.
         seen_.assign(pending_.size(), 0);
+        rowChanged_.resize(static_cast<size_t>(tilesX_));
         uint32_t stretch = 0;
         std::vector<uint32_t> calls;
+        auto empty = [](const TRect& r) { return r.Left >= r.Right || r.Top >= r.Bottom; };
         for (int ty = 0; ty < tilesY_; ++ty) {
+            const size_t first = static_cast<size_t>(ty) * tilesX_;
+            const int top = ty * TileSize, bottom = std::min(height_, top + TileSize);
+            for (int tx = 0; tx < tilesX_; ++tx)
+                rowChanged_[static_cast<size_t>(tx)] =
+                    ChangedInTile(first + tx, TRect{tx * TileSize, top,
+                                                    std::min(width_, (tx + 1) * TileSize), bottom});
             for (int tx = 0; tx < tilesX_;) {
-                const size_t first = static_cast<size_t>(ty) * tilesX_;
-                if (SameTile(first + tx)) {
+                TRect clip = rowChanged_[static_cast<size_t>(tx)];
+                if (empty(clip)) {
                     ++tx;
                     continue;
                 }
                 const int from_x = tx;
-                while (tx < tilesX_ && !SameTile(first + tx)) ++tx;
+                for (++tx; tx < tilesX_ && !empty(rowChanged_[static_cast<size_t>(tx)]); ++tx) {
+                    const TRect& more = rowChanged_[static_cast<size_t>(tx)];
+                    clip.Right = more.Right;
+                    clip.Top = std::min(clip.Top, more.Top);
+                    clip.Bottom = std::max(clip.Bottom, more.Bottom);
+                }
                 ++stretch;
                 calls.clear();
                 for (int k = from_x; k < tx; ++k)
@@ -171,9 +240,7 @@ void TSurface::RunFrame() {
                         calls.push_back(call);
                     }
                 std::sort(calls.begin(), calls.end());
-                const TRect clip{from_x * TileSize, ty * TileSize, std::min(width_, tx * TileSize),
-                                 std::min(height_, (ty + 1) * TileSize)};
-                for (uint32_t call : calls) RunCall(pending_[call], clip);
+                RunHidden(calls, clip);
                 damage_.push_back(clip);
             }
         }
@@ -181,6 +248,7 @@ void TSurface::RunFrame() {
     last_.swap(pending_);
     lastStart_.swap(pendingStart_);
     lastEntries_.swap(pendingEntries_);
+    lastBounds_.swap(pendingBounds_);
     pending_.clear();
     if (!damage_.empty()) ++version_;
 }

@@ -83,10 +83,19 @@ private:
     void FillNow(uint16_t colour, const TRect& clip);
     void RunCall(const TDrawCall& call, const TRect& clip);
     void RunFrame(); // pending_ becomes last_, drawn where it differs
-    // The tiles each call of calls touches, as lists of call numbers per tile.
-    void ListTiles(const std::vector<TDrawCall>& calls, std::vector<uint32_t>& start,
+    // The calls (numbers into pending_, in order) clipped to clip, each left out where
+    // later ones hide it.
+    void RunHidden(const std::vector<uint32_t>& calls, const TRect& clip);
+    // Where a call can change pixels.
+    TRect Bounds(const TDrawCall& call) const;
+    // The bounds of calls, whether each is solid, and the tiles each touches as lists of
+    // call numbers per tile.
+    void ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>& bounds,
+                   std::vector<uint8_t>& solid, std::vector<uint32_t>& start,
                    std::vector<uint32_t>& entries) const;
-    bool SameTile(size_t tile) const;
+    // The part of a tile (area) whose pixels this frame's calls may change from the
+    // last's; empty where they cannot.
+    TRect ChangedInTile(size_t tile, const TRect& area) const;
     // The pixels change outside the recorded calls.
     void Touch() {
         last_.clear();
@@ -102,7 +111,11 @@ private:
     mutable std::vector<TDrawCall> pending_; // this frame's calls, not run yet
     mutable std::vector<TDrawCall> last_;    // the calls the pixels are the result of
     std::vector<uint32_t> lastStart_, lastEntries_, pendingStart_, pendingEntries_;
-    std::vector<uint32_t> seen_; // scratch: the last tile run each call was taken for
+    std::vector<TRect> lastBounds_, pendingBounds_;
+    std::vector<uint8_t> pendingSolid_; // per call: whether its picture is solid
+    std::vector<uint32_t> solid_;       // scratch: the solid ones of the calls being run
+    std::vector<TRect> rowChanged_;     // scratch: what changed in each tile of a row
+    std::vector<uint32_t> seen_;        // scratch: the last tile run each call was taken for
     mutable std::vector<TRect> damage_;
     mutable uint64_t version_ = 0;
 };

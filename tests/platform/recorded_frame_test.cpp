@@ -40,6 +40,8 @@ void ExpectSamePixels(const std::vector<TFrame>& frames) {
     // Three by two tiles, the last ones cut short.
     TSurface recorded(40, 24), plain(40, 24);
     recorded.SetRecording(true);
+    std::vector<uint16_t> before;
+    uint64_t version = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i](recorded);
         frames[i](plain);
@@ -47,6 +49,21 @@ void ExpectSamePixels(const std::vector<TFrame>& frames) {
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(recorded.Pixel(x, y), plain.Pixel(x, y)) << i << ": " << x << "," << y;
+        // A frame right after the last changes pixels only inside its damage; an equal
+        // version changes none.
+        const uint64_t now = recorded.Version();
+        if (i > 0 && (now == version || now == version + 1))
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    if (plain.Pixel(x, y) == before[static_cast<size_t>(y) * 40 + x]) continue;
+                    bool inside = false;
+                    if (now != version)
+                        for (const platform::TRect& r : recorded.Damage())
+                            inside |= x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                    ASSERT_TRUE(inside) << "frame " << i << " changed " << x << "," << y;
+                }
+        before.assign(plain.Data(), plain.Data() + 40 * 24);
+        version = now;
     }
 }
 
@@ -114,6 +131,21 @@ TEST(RecordedFrames, HoldThePixelsOfDrawingAtOnce) {
         item.StretchPattern(s, platform::TRect{31, 5, 39, 21}, 1);
         item.Draw(s, 14, 14, 0);
     };
+    // Solid patterns side by side, each partly over the one before, with one that moves
+    // under them, one that moves over them, and one of them that leaves.
+    auto row = [&](int under, int over, bool all) {
+        return [&, under, over, all](TSurface& s) {
+            s.Fill(0);
+            item.Draw(s, under, 9, 0);
+            for (int x = 0; x < 36; x += 2)
+                if (all || x != 10) item.Draw(s, x, 8, 1);
+            item.StretchPattern(s, platform::TRect{over, 7, over + 2, 13}, 0);
+        };
+    };
+    const TFrame wall = row(4, 20, true), wallUnder = row(5, 20, true), wallOver = row(4, 21, true),
+                 wallGap = row(4, 20, false);
+    ExpectSamePixels({wall, wallUnder, wallUnder, wall, wallOver, wallGap, wall, wallGap, wallUnder,
+                      first, wall});
     ExpectSamePixels({first,     first,      moved,        first,   first,       uncleared,
                       uncleared, first,      poked,        first,   ownSize,     ownSize,
                       first,     covered,    holedOver,    covered, notCovering, holedOver,

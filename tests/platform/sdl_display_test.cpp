@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,32 @@ TEST(SdlPixels, ConversionSpreadsEveryChannelInTheWindowsLayout) {
         EXPECT_EQ(wrong, 0) << SDL_GetPixelFormatName(format);
         SDL_FreeFormat(f);
     }
+}
+
+// Runs of every length from every start, so that each way through the conversion (many
+// pixels at a time, a few, one) gives each pixel exactly what one at a time gives it.
+TEST(SdlPixels, ConversionIsTheSameForEveryLengthAndStart) {
+    std::vector<uint16_t> in(80);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint16_t>(i * 2731 + 17);
+    for (const platform::sdl::TPixelLayout layout :
+         {platform::sdl::TPixelLayout{16, 8, 0, 0xFF000000},
+          platform::sdl::TPixelLayout{0, 8, 16, 0}, platform::sdl::TPixelLayout{24, 16, 8, 0}})
+        for (int start = 0; start < 3; ++start)
+            for (int count = 0; count + start <= 80; ++count) {
+                std::vector<uint32_t> out(81, 0x12345678);
+                platform::sdl::ConvertRow(in.data() + start, count, out.data(), layout);
+                for (int i = 0; i < 81; ++i) {
+                    const uint32_t p = in[static_cast<size_t>(std::min(i + start, 79))];
+                    const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+                    const uint32_t want =
+                        i >= count ? 0x12345678u
+                                   : ((((r << 3) | (r >> 2)) << layout.RedShift) |
+                                      (((g << 2) | (g >> 4)) << layout.GreenShift) |
+                                      (((b << 3) | (b >> 2)) << layout.BlueShift) | layout.Fixed);
+                    ASSERT_EQ(out[static_cast<size_t>(i)], want)
+                        << layout.RedShift << " from " << start << ", " << count << " at " << i;
+                }
+            }
 }
 
 // The frame of each test: a colour from each pixel's place.

@@ -19,6 +19,33 @@ namespace {
     throw EError(std::string("Cannot open the display: ") + what + ": " + SDL_GetError());
 }
 
+// Pixels the fast conversion takes at a time.
+constexpr size_t ConvertBlock = 16;
+
+// Where two rows of n pixels, known to differ, first differ: four pixels at a time.
+size_t FirstDifference(const uint16_t* a, const uint16_t* b, size_t n) {
+    size_t i = 0;
+    for (uint64_t x, y; i + 4 <= n; i += 4) {
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) break;
+    }
+    while (a[i] == b[i]) ++i;
+    return i;
+}
+
+// How many pixels at the end of two such rows are the same.
+size_t FirstDifferenceFromEnd(const uint16_t* a, const uint16_t* b, size_t n) {
+    size_t i = 0;
+    for (uint64_t x, y; i + 4 <= n; i += 4) {
+        std::memcpy(&x, a + n - i - 4, sizeof x);
+        std::memcpy(&y, b + n - i - 4, sizeof y);
+        if (x != y) break;
+    }
+    while (a[n - 1 - i] == b[n - 1 - i]) ++i;
+    return i;
+}
+
 } // namespace
 
 TDisplay::~TDisplay() {
@@ -128,14 +155,23 @@ void TDisplay::ShowDamage(const uint16_t* frame, const std::vector<platform::TRe
             const size_t at = static_cast<size_t>(y) * SurfaceWidth + r.Left;
             if (std::memcmp(shown_.data() + at, frame + at, width * sizeof(uint16_t)) == 0)
                 continue;
-            std::memcpy(shown_.data() + at, frame + at, width * sizeof(uint16_t));
+            // Only from the first pixel that differs to the last.
+            const size_t from = FirstDifference(shown_.data() + at, frame + at, width);
+            const size_t to = width - FirstDifferenceFromEnd(shown_.data() + at, frame + at, width);
+            std::memcpy(shown_.data() + at + from, frame + at + from,
+                        (to - from) * sizeof(uint16_t));
             first = std::min(first, y);
             last = y;
-            if (direct)
-                ConvertSpan(shown_.data() + at, static_cast<int>(width),
-                            base + static_cast<size_t>(box_.Y + y) * surface->pitch +
-                                static_cast<size_t>(box_.X + r.Left) * bytes,
-                            surface);
+            if (!direct) continue;
+            // A span widened to whole blocks of the fast conversion, where the damage has
+            // room: the pixels it takes in are the window's already, converted again.
+            const size_t blocks =
+                std::min(width, (to - from + ConvertBlock - 1) / ConvertBlock * ConvertBlock);
+            const size_t end = std::min(width, from + blocks), start = end - blocks;
+            ConvertSpan(shown_.data() + at + start, static_cast<int>(blocks),
+                        base + static_cast<size_t>(box_.Y + y) * surface->pitch +
+                            static_cast<size_t>(box_.X + r.Left + static_cast<int>(start)) * bytes,
+                        surface);
         }
         if (last < first) continue;
         rects.push_back(

@@ -6,8 +6,47 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace platform::sdl {
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The loop below sixteen pixels at a time, on processors that have AVX2 (nearly all); the
+// pixels it leaves, fewer than sixteen, go the other way. Returns how many it did.
+__attribute__((target("avx2"))) int ConvertWide(const uint16_t* src, int count, uint32_t* dst,
+                                                bool redHigh, uint32_t fixed) {
+    const __m256i top = _mm256_set1_epi16(static_cast<short>(fixed >> 16));
+    const __m256i f8 = _mm256_set1_epi16(0xF8), fc = _mm256_set1_epi16(0xFC),
+                  three = _mm256_set1_epi16(3), seven = _mm256_set1_epi16(7);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 8), f8),
+                                          _mm256_srli_epi16(p, 13));
+        const __m256i g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 3), fc),
+                                          _mm256_and_si256(_mm256_srli_epi16(p, 9), three));
+        const __m256i b = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(p, 3), f8),
+                                          _mm256_and_si256(_mm256_srli_epi16(p, 2), seven));
+        const __m256i low = _mm256_or_si256(redHigh ? b : r, _mm256_slli_epi16(g, 8));
+        const __m256i high = _mm256_or_si256(redHigh ? r : b, top);
+        // Unpacking works within each 128-bit half: pixels 0-3 and 8-11, then 4-7 and 12-15.
+        const __m256i a = _mm256_unpacklo_epi16(low, high), c = _mm256_unpackhi_epi16(low, high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_permute2x128_si256(a, c, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8),
+                            _mm256_permute2x128_si256(a, c, 0x31));
+    }
+    return i;
+}
+
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
 
 void ConvertRow(const uint16_t* src, int count, uint32_t* dst, const TPixelLayout& layout) {
     int i = 0;
@@ -18,6 +57,9 @@ void ConvertRow(const uint16_t* src, int count, uint32_t* dst, const TPixelLayou
     const bool redHigh = layout.RedShift == 16 && layout.BlueShift == 0,
                redLow = layout.RedShift == 0 && layout.BlueShift == 16;
     if (layout.GreenShift == 8 && (redHigh || redLow) && (layout.Fixed & 0xFFFFFF) == 0) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (HasAvx2) i = ConvertWide(src, count, dst, redHigh, layout.Fixed);
+#endif
         const __m128i top = _mm_set1_epi16(static_cast<short>(layout.Fixed >> 16));
         const __m128i f8 = _mm_set1_epi16(0xF8), fc = _mm_set1_epi16(0xFC),
                       three = _mm_set1_epi16(3), seven = _mm_set1_epi16(7);
