@@ -10,6 +10,7 @@
 #include "world/fire.h"
 #include "world/game_state.h"
 #include "world/monster.h"
+#include "world/picture.h"
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"
@@ -54,9 +55,7 @@ TBullet::TBullet(uint8_t kind, int32_t slot, double x, double y, double vx, doub
         Gravity = true;
         IsBomb = true;
     }
-    Image = &shell::MForm->MDXImageList.FindImage(enemy ? row.EnemyPicture : row.Picture);
-    Width = Image->PatternWidth();
-    Height = Image->PatternHeight();
+    ShowPicture(*this, enemy ? row.EnemyPicture : row.Picture);
     X = x;
     Y = y;
     SetZ(BulletZ);

@@ -3,6 +3,7 @@
 #include "shell/input_flags.h"
 #include "shell/main_form.h"
 #include "world/game_state.h"
+#include "world/picture.h"
 #include "world/pools.h"
 
 namespace world {
@@ -13,9 +14,7 @@ constexpr int CloudZ = 3;
 
 TCloud::TCloud(const std::string& name, int32_t slot, double x, double y, double speed)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    Width = Image->PatternWidth();
-    Height = Image->PatternHeight();
+    ShowPicture(*this, name);
     Slot = slot;
     X = x;
     Y = y;

@@ -10,6 +10,7 @@
 #include "world/collision.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/picture.h"
 #include "world/platform.h"
 #include "world/player.h"
 #include "world/pools.h"
@@ -137,11 +138,7 @@ void TMonster::Activate() {
 
 void TMonster::SetAlive() { State = msAlive; }
 
-void TMonster::SetImage(const std::string& name) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    Width = Image->PatternWidth();
-    Height = Image->PatternHeight();
-}
+void TMonster::SetImage(const std::string& name) { ShowPicture(*this, name); }
 
 void TMonster::UpdateImage() {
     const TMonsterStartRow& row = MonsterStart[Kind];

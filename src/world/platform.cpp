@@ -6,6 +6,7 @@
 #include "shell/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/picture.h"
 #include "world/pools.h"
 
 namespace world {
@@ -19,9 +20,7 @@ constexpr double EngineDrop = 31, SecondEngineX = 152;
 TPlatform::TPlatform(const std::string& name, uint8_t kind, int32_t slot, double x, double y,
                      double minX, double maxX, double speed)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    Width = Image->PatternWidth();
-    Height = Image->PatternHeight();
+    ShowPicture(*this, name);
     Slot = slot;
     Kind = kind;
     X = x;

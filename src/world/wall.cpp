@@ -1,4 +1,5 @@
 #include "world/wall.h"
+#include "world/picture.h"
 
 #include "shell/main_form.h"
 
@@ -10,9 +11,7 @@ constexpr int WallZ = 3;
 
 TWall::TWall(const std::string& name, int32_t slot, double x, double y)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    Width = Image->PatternWidth();
-    Height = Image->PatternHeight();
+    ShowPicture(*this, name);
     Slot = slot;
     X = x;
     Y = y;

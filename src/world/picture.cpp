@@ -1,0 +1,14 @@
+// Showing a picture of the game's image list on a sprite at its own size.
+#include "world/picture.h"
+
+#include "shell/main_form.h"
+
+namespace world {
+
+void ShowPicture(platform::TImageSprite& sprite, const std::string& name) {
+    sprite.Image = &shell::MForm->MDXImageList.FindImage(name);
+    sprite.Width = sprite.Image->PatternWidth();
+    sprite.Height = sprite.Image->PatternHeight();
+}
+
+} // namespace world
