@@ -8,6 +8,7 @@
 #include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/png_codec.h"
+#include "support/game_fixture.h"
 #include "support/scratch_folder.h"
 
 using namespace platform;
@@ -27,33 +28,6 @@ TRgbImage Gradient(int w, int h) {
     return img;
 }
 
-std::vector<uint8_t> TinyWave(size_t samples) {
-    std::vector<uint8_t> w;
-    auto u32 = [&w](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&w](uint16_t v) {
-        w.push_back(static_cast<uint8_t>(v));
-        w.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
-    tag("RIFF");
-    u32(static_cast<uint32_t>(36 + samples * 2));
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
-    u16(16);
-    tag("data");
-    u32(static_cast<uint32_t>(samples * 2));
-    for (size_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(i * 300));
-    return w;
-}
-
 std::vector<TPictureRecord> SamplePictures() {
     TPictureRecord font;
     font.Name = "Font_small";
@@ -69,7 +43,7 @@ std::vector<TPictureRecord> SamplePictures() {
 }
 
 std::vector<TSoundRecord> SampleSounds() {
-    return {{"Shot", false, TinyWave(10)}, {"Water", true, TinyWave(3)}};
+    return {{"Shot", false, testsupport::TinyWave(10)}, {"Water", true, testsupport::TinyWave(3)}};
 }
 
 std::string ErrorOf(const std::function<void()>& f) {
@@ -279,7 +253,7 @@ TEST(DataFiles, FilesOnDisk) {
 }
 
 TEST(RiffWave, Recognition) {
-    std::vector<uint8_t> good = TinyWave(4);
+    std::vector<uint8_t> good = testsupport::TinyWave(4);
     std::vector<uint8_t> noData = good;
     noData.resize(36);
     PutU32(noData, 4, 28);
@@ -292,7 +266,7 @@ TEST(RiffWave, Recognition) {
     std::vector<uint8_t> notWave = good;
     notWave[11] = 'X';
     std::vector<uint8_t> oddChunk =
-        TinyWave(0); // an odd "LIST" chunk with its pad byte before the data
+        testsupport::TinyWave(0); // an odd "LIST" chunk with its pad byte before the data
     oddChunk.resize(36);
     const uint8_t list[] = {'L', 'I', 'S', 'T', 3,   0,   0, 0, 1, 2,
                             3,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};

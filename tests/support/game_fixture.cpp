@@ -168,18 +168,18 @@ uint16_t PictureColour(const std::string& name, int pattern) {
                             static_cast<uint8_t>((c & 63) << 2), 0x80);
 }
 
-std::vector<uint8_t> TinyWave() {
+std::vector<uint8_t> TinyWave(size_t samples) {
     std::vector<uint8_t> w;
-    auto u32 = [&](uint32_t v) {
+    auto u32 = [&w](uint32_t v) {
         for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    auto u16 = [&](uint16_t v) {
+    auto u16 = [&w](uint16_t v) {
         w.push_back(static_cast<uint8_t>(v));
         w.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
     tag("RIFF");
-    u32(36 + 8);
+    u32(static_cast<uint32_t>(36 + samples * 2));
     tag("WAVE");
     tag("fmt ");
     u32(16);
@@ -190,8 +190,8 @@ std::vector<uint8_t> TinyWave() {
     u16(2);
     u16(16);
     tag("data");
-    u32(8);
-    for (int i = 0; i < 8; ++i) w.push_back(0);
+    u32(static_cast<uint32_t>(samples * 2));
+    for (size_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(i * 300));
     return w;
 }
 

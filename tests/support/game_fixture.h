@@ -17,8 +17,8 @@ namespace testsupport {
 uint16_t GlyphColour(int font, int glyph);
 uint16_t PictureColour(const std::string& name, int pattern = 0);
 
-// A minimal mono 16-bit RIFF WAVE of a few samples.
-std::vector<uint8_t> TinyWave();
+// A minimal mono 16-bit RIFF WAVE of the given number of samples, a rising ramp.
+std::vector<uint8_t> TinyWave(size_t samples = 4);
 
 // Small pictures under every name the menus use, of known sizes and colours.
 std::vector<platform::TPictureRecord> TestImages1();
