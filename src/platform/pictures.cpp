@@ -31,6 +31,15 @@ constexpr int64_t MaxStretchedPixels = 1024 * 768;
 
 TPictureSerials Serials;
 
+// Most runs are a few pixels long: a plain loop for those costs less than a call.
+inline void CopyPixels(uint16_t* to, const uint16_t* from, int count) {
+    if (count > 16) {
+        std::memcpy(to, from, static_cast<size_t>(count) * sizeof(uint16_t));
+        return;
+    }
+    for (int i = 0; i < count; ++i) to[i] = from[i];
+}
+
 } // namespace
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
@@ -187,10 +196,15 @@ void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern,
     for (int dy = y0; dy < y1; ++dy) {
         const int sy = oy + dy - y;
         const uint16_t* src = &pixels_[static_cast<size_t>(sy) * width_];
-        uint16_t* dstRow = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width();
-        for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy) && r->Start < sx1; ++r) {
+        uint16_t* dstRow = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width() - ox + x;
+        // A row of a sheet holds the runs of every pattern beside this one: start at the
+        // first that reaches into the columns drawn.
+        const TRun* end = RunsEnd(sy);
+        const TRun* r = std::lower_bound(
+            RunsBegin(sy), end, sx0, [](const TRun& run, int column) { return run.End <= column; });
+        for (; r != end && r->Start < sx1; ++r) {
             const int a = std::max(r->Start, sx0), b = std::min(r->End, sx1);
-            if (a < b) std::copy(src + a, src + b, dstRow + (a - ox + x));
+            CopyPixels(dstRow + a, src + a, b - a);
         }
     }
 }

@@ -8,10 +8,11 @@
 
 namespace platform {
 
-TSurface::TSurface(int width, int height)
-    : width_(width), height_(height), tilesX_((width + TileSize - 1) / TileSize),
-      tilesY_((height + TileSize - 1) / TileSize), pixels_(static_cast<size_t>(width) * height, 0) {
-}
+TSurface::TSurface(int width, int height, int tileShift)
+    : width_(width), height_(height), tileShift_(tileShift),
+      tilesX_((width + (1 << tileShift) - 1) >> tileShift),
+      tilesY_((height + (1 << tileShift) - 1) >> tileShift),
+      pixels_(static_cast<size_t>(width) * height, 0) {}
 
 void TSurface::Fill(uint16_t colour) {
     if (!recording_) {
@@ -84,10 +85,11 @@ TRect TSurface::Bounds(const TDrawCall& c) const {
 
 void TSurface::ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>& bounds,
                          std::vector<uint8_t>& solid, std::vector<uint32_t>& start,
-                         std::vector<uint32_t>& entries) const {
+                         std::vector<uint32_t>& entries) {
     // Two passes: count the calls of each tile, then place them, in call order.
     const size_t tiles = static_cast<size_t>(tilesX_) * tilesY_;
-    std::vector<TRect> spans(calls.size());
+    std::vector<TRect>& spans = spans_;
+    spans.resize(calls.size());
     bounds.resize(calls.size());
     solid.resize(calls.size());
     start.assign(tiles + 1, 0);
@@ -96,17 +98,19 @@ void TSurface::ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>
         bounds[i] = r;
         solid[i] = calls[i].Kind != TDrawCall::dcFill && calls[i].Item->Solid(calls[i].Pattern);
         TRect& t = spans[i];
-        t.Left = std::max(r.Left, 0) / TileSize;
-        t.Top = std::max(r.Top, 0) / TileSize;
-        t.Right = (std::min(r.Right, width_) + TileSize - 1) / TileSize;
-        t.Bottom = (std::min(r.Bottom, height_) + TileSize - 1) / TileSize;
+        const int edge = TileSize() - 1;
+        t.Left = std::max(r.Left, 0) >> tileShift_;
+        t.Top = std::max(r.Top, 0) >> tileShift_;
+        t.Right = (std::min(r.Right, width_) + edge) >> tileShift_;
+        t.Bottom = (std::min(r.Bottom, height_) + edge) >> tileShift_;
         for (int ty = t.Top; ty < t.Bottom; ++ty)
             for (int tx = t.Left; tx < t.Right; ++tx)
                 ++start[static_cast<size_t>(ty) * tilesX_ + tx + 1];
     }
     for (size_t k = 0; k < tiles; ++k) start[k + 1] += start[k];
     entries.resize(start[tiles]);
-    std::vector<uint32_t> at(start.begin(), start.end() - 1);
+    std::vector<uint32_t>& at = at_;
+    at.assign(start.begin(), start.end() - 1);
     for (size_t i = 0; i < calls.size(); ++i) {
         const TRect& t = spans[i];
         for (int ty = t.Top; ty < t.Bottom; ++ty)
@@ -115,24 +119,84 @@ void TSurface::ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>
     }
 }
 
+namespace {
+
+uint64_t HashOf(const TDrawCall& c) {
+    uint64_t w[5];
+    std::memcpy(w, &c, sizeof w);
+    uint64_t h = 0x9E3779B97F4A7C15ULL;
+    for (uint64_t x : w) h = (h ^ x) * 0xFF51AFD7ED558CCDULL;
+    return h ^ (h >> 29);
+}
+
+} // namespace
+
+void TSurface::NumberCalls() {
+    // Twice as many places as calls, at least: the probes stay short.
+    size_t size = 64;
+    while (size < 2 * pending_.size()) size *= 2;
+    pendingTable_.assign(size, 0);
+    pendingIds_.resize(pending_.size());
+    const size_t lastMask = lastTable_.size() - 1;
+    const bool known = !last_.empty() && !lastTable_.empty();
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const TDrawCall& c = pending_[i];
+        const uint64_t h = HashOf(c);
+        uint64_t id = 0;
+        bool found = false;
+        if (known)
+            for (size_t at = h & lastMask; lastTable_[at] != 0; at = (at + 1) & lastMask) {
+                const uint32_t j = lastTable_[at] - 1;
+                if (last_[j] == c) {
+                    id = lastIds_[j];
+                    found = true;
+                    break;
+                }
+            }
+        if (!found) id = ++newCallId_;
+        pendingIds_[i] = id;
+        // The same call twice in a frame keeps its first place in the table.
+        size_t at = h & (size - 1);
+        while (pendingTable_[at] != 0 && !(pending_[pendingTable_[at] - 1] == c))
+            at = (at + 1) & (size - 1);
+        if (pendingTable_[at] == 0)
+            pendingTable_[at] = static_cast<uint32_t>(i + 1);
+        else
+            pendingIds_[i] = pendingIds_[pendingTable_[at] - 1];
+    }
+}
+
 void TSurface::RunHidden(const std::vector<uint32_t>& calls, const TRect& clip) {
-    // Each call, in order, drawn only where no later solid call covers it: from its own
-    // rectangle in the clip, the sides that a later solid picture spans top to bottom are
-    // cut away. Walls laid side by side, say, are then each drawn once, not under the next.
-    // The later solid ones, as their places in calls, and their rectangles in the clip.
-    solid_.clear();
-    for (size_t i = 0; i < calls.size(); ++i)
-        if (pendingSolid_[calls[i]]) solid_.push_back(static_cast<uint32_t>(i));
-    size_t nextSolid = 0;
-    for (size_t i = 0; i < calls.size(); ++i) {
-        while (nextSolid < solid_.size() && solid_[nextSolid] <= i) ++nextSolid;
+    // Each call is drawn only where no later solid call (one without a see-through pixel)
+    // covers it: from its rectangle in the clip, the sides that later solid pictures span
+    // top to bottom are cut away. Walls laid side by side, say, are then each drawn once,
+    // not under the next. Going from the last call to the first, the later solid ones are
+    // those already passed: the ones that span the clip's whole height as a merged list of
+    // column ranges (most of them, in a band of tile height), the others one by one.
+    cover_.clear();
+    partial_.clear();
+    visible_.resize(calls.size());
+    auto empty = [](const TRect& r) { return r.Left >= r.Right || r.Top >= r.Bottom; };
+    for (size_t i = calls.size(); i-- > 0;) {
         const TRect& b = pendingBounds_[calls[i]];
         TRect r{std::max(b.Left, clip.Left), std::max(b.Top, clip.Top),
                 std::min(b.Right, clip.Right), std::min(b.Bottom, clip.Bottom)};
-        for (bool cut = nextSolid < solid_.size(); cut && r.Left < r.Right && r.Top < r.Bottom;) {
+        for (bool cut = true; cut && !empty(r);) {
             cut = false;
-            for (size_t k = nextSolid; k < solid_.size(); ++k) {
-                const TRect& o = pendingBounds_[calls[solid_[k]]];
+            // The range holding the left edge moves it to the range's end; the one holding
+            // the right edge moves that to its start. Ranges are merged where they touch.
+            for (const TSpan& o : cover_) {
+                if (o.Left > r.Left) {
+                    if (o.Left < r.Right && o.Right >= r.Right) {
+                        r.Right = o.Left;
+                        cut = true;
+                    }
+                } else if (o.Right > r.Left) {
+                    r.Left = std::min(o.Right, r.Right);
+                    cut = true;
+                }
+            }
+            for (const TRect& o : partial_) {
                 if (o.Top > r.Top || o.Bottom < r.Bottom || o.Right <= r.Left || o.Left >= r.Right)
                     continue;
                 if (o.Left <= r.Left) {
@@ -144,8 +208,34 @@ void TSurface::RunHidden(const std::vector<uint32_t>& calls, const TRect& clip) 
                 }
             }
         }
-        if (r.Left < r.Right && r.Top < r.Bottom) RunCall(pending_[calls[i]], r);
+        visible_[i] = r;
+        if (!pendingSolid_[calls[i]]) continue;
+        if (b.Top <= clip.Top && b.Bottom >= clip.Bottom)
+            AddCover(std::max(b.Left, clip.Left), std::min(b.Right, clip.Right));
+        else
+            partial_.push_back(b);
     }
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (!empty(visible_[i])) RunCall(pending_[calls[i]], visible_[i]);
+}
+
+void TSurface::AddCover(int left, int right) {
+    if (left >= right) return;
+    // Sorted, apart from one another: the new range swallows every one it meets or touches.
+    auto first = std::lower_bound(cover_.begin(), cover_.end(), left,
+                                  [](const TSpan& s, int x) { return s.Right < x; });
+    auto last = first;
+    while (last != cover_.end() && last->Left <= right) {
+        left = std::min(left, last->Left);
+        right = std::max(right, last->Right);
+        ++last;
+    }
+    if (first == last) {
+        cover_.insert(first, TSpan{left, right});
+        return;
+    }
+    *first = TSpan{left, right};
+    cover_.erase(first + 1, last);
 }
 
 TRect TSurface::ChangedInTile(size_t tile, const TRect& area) const {
@@ -157,11 +247,12 @@ TRect TSurface::ChangedInTile(size_t tile, const TRect& area) const {
     const uint32_t na = pendingStart_[tile + 1] - pendingStart_[tile],
                    nb = lastStart_[tile + 1] - lastStart_[tile];
     uint32_t head = 0;
-    while (head < na && head < nb && pending_[a[head]] == last_[b[head]]) ++head;
+    const uint64_t* ida = pendingIds_.data();
+    const uint64_t* idb = lastIds_.data();
+    while (head < na && head < nb && ida[a[head]] == idb[b[head]]) ++head;
     if (head == na && head == nb) return TRect{area.Left, area.Top, area.Left, area.Top};
     uint32_t tail = 0;
-    while (tail < na - head && tail < nb - head &&
-           pending_[a[na - 1 - tail]] == last_[b[nb - 1 - tail]])
+    while (tail < na - head && tail < nb - head && ida[a[na - 1 - tail]] == idb[b[nb - 1 - tail]])
         ++tail;
     TRect changed{area.Right, area.Bottom, area.Left, area.Top}; // empty until widened
     auto widen = [&](const TRect& r) {
@@ -187,16 +278,18 @@ void TSurface::RunFrame() {
     // What lies under a call that covers the whole surface is never seen: the clear under
     // a full-screen background, say. The frame starts at the last such call.
     size_t from = pending_.size() - 1;
-    while (from > 0 && !(pending_[from].Kind == TDrawCall::dcDraw &&
-                         pending_[from].Item->Covers(*this, pending_[from].Left, pending_[from].Top,
-                                                     pending_[from].Pattern)))
-        --from;
+    auto coversAll = [this](const TDrawCall& c) {
+        return c.Kind == TDrawCall::dcDraw && c.Left <= 0 && c.Top <= 0 &&
+               c.Item->Covers(*this, c.Left, c.Top, c.Pattern);
+    };
+    while (from > 0 && !coversAll(pending_[from])) --from;
     if (from > 0) pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(from));
     if (pending_ == last_) {
         pending_.clear();
         return;
     }
     ListTiles(pending_, pendingBounds_, pendingSolid_, pendingStart_, pendingEntries_);
+    NumberCalls();
     damage_.clear();
     if (last_.empty()) {
         for (const TDrawCall& c : pending_) RunCall(c, Whole());
@@ -207,15 +300,14 @@ void TSurface::RunFrame() {
         seen_.assign(pending_.size(), 0);
         rowChanged_.resize(static_cast<size_t>(tilesX_));
         uint32_t stretch = 0;
-        std::vector<uint32_t> calls;
+        std::vector<uint32_t>& calls = stretchCalls_;
         auto empty = [](const TRect& r) { return r.Left >= r.Right || r.Top >= r.Bottom; };
         for (int ty = 0; ty < tilesY_; ++ty) {
             const size_t first = static_cast<size_t>(ty) * tilesX_;
-            const int top = ty * TileSize, bottom = std::min(height_, top + TileSize);
+            const int size = TileSize(), top = ty * size, bottom = std::min(height_, top + size);
             for (int tx = 0; tx < tilesX_; ++tx)
-                rowChanged_[static_cast<size_t>(tx)] =
-                    ChangedInTile(first + tx, TRect{tx * TileSize, top,
-                                                    std::min(width_, (tx + 1) * TileSize), bottom});
+                rowChanged_[static_cast<size_t>(tx)] = ChangedInTile(
+                    first + tx, TRect{tx * size, top, std::min(width_, (tx + 1) * size), bottom});
             for (int tx = 0; tx < tilesX_;) {
                 TRect clip = rowChanged_[static_cast<size_t>(tx)];
                 if (empty(clip)) {
@@ -248,6 +340,8 @@ void TSurface::RunFrame() {
     last_.swap(pending_);
     lastStart_.swap(pendingStart_);
     lastEntries_.swap(pendingEntries_);
+    lastIds_.swap(pendingIds_);
+    lastTable_.swap(pendingTable_);
     lastBounds_.swap(pendingBounds_);
     pending_.clear();
     if (!damage_.empty()) ++version_;

@@ -25,9 +25,16 @@ struct TDrawCall {
     TKind Kind = dcFill;
     int Pattern = 0;
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // fill: Left holds the colour
-    bool operator==(const TDrawCall& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+    bool operator==(const TDrawCall& o) const {
+        // Word by word: a call to memcmp would cost more than the comparing.
+        uint64_t a[5], b[5];
+        std::memcpy(a, this, sizeof a);
+        std::memcpy(b, &o, sizeof b);
+        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4])) == 0;
+    }
 };
 static_assert(sizeof(TDrawCall) == 2 * sizeof(uint64_t) + 6 * sizeof(int), "no padding");
+static_assert(sizeof(TDrawCall) == 5 * sizeof(uint64_t), "compared as five words");
 
 // An RGB565 picture in memory; the back buffer is one of these.
 //
@@ -40,7 +47,11 @@ static_assert(sizeof(TDrawCall) == 2 * sizeof(uint64_t) + 6 * sizeof(int), "no p
 // once would give.
 class TSurface {
 public:
-    TSurface(int width = SurfaceWidth, int height = SurfaceHeight);
+    // Tiles of 64 pixels cost least in the game's frames; tests pick smaller ones to put
+    // many tile edges on a small surface.
+    static constexpr int DefaultTileShift = 6;
+    TSurface(int width = SurfaceWidth, int height = SurfaceHeight,
+             int tileShift = DefaultTileShift);
     int Width() const { return width_; }
     int Height() const { return height_; }
     TRect Whole() const { return TRect{0, 0, width_, height_}; }
@@ -76,7 +87,7 @@ public:
         return damage_;
     }
 
-    static constexpr int TileSize = 32;
+    int TileSize() const { return 1 << tileShift_; }
 
 private:
     friend class TPictureCollectionItem; // draws into the pixels while the calls run
@@ -92,7 +103,7 @@ private:
     // call numbers per tile.
     void ListTiles(const std::vector<TDrawCall>& calls, std::vector<TRect>& bounds,
                    std::vector<uint8_t>& solid, std::vector<uint32_t>& start,
-                   std::vector<uint32_t>& entries) const;
+                   std::vector<uint32_t>& entries);
     // The part of a tile (area) whose pixels this frame's calls may change from the
     // last's; empty where they cannot.
     TRect ChangedInTile(size_t tile, const TRect& area) const;
@@ -105,6 +116,7 @@ private:
 
     int width_;
     int height_;
+    int tileShift_;
     int tilesX_, tilesY_;
     std::vector<uint16_t> pixels_;
     bool recording_ = false;
@@ -113,9 +125,27 @@ private:
     std::vector<uint32_t> lastStart_, lastEntries_, pendingStart_, pendingEntries_;
     std::vector<TRect> lastBounds_, pendingBounds_;
     std::vector<uint8_t> pendingSolid_; // per call: whether its picture is solid
-    std::vector<uint32_t> solid_;       // scratch: the solid ones of the calls being run
-    std::vector<TRect> rowChanged_;     // scratch: what changed in each tile of a row
-    std::vector<uint32_t> seen_;        // scratch: the last tile run each call was taken for
+    // Scratch of RunHidden: the column ranges hidden over the whole clip, the other later
+    // solid calls, and what is left to draw of each call.
+    struct TSpan {
+        int Left, Right;
+    };
+    void AddCover(int left, int right);
+    // Every call of a frame gets a number that a call of the next frame shares exactly when
+    // the two are the same, so the calls of a tile compare as numbers. The calls of the
+    // last frame are found by their content through an open-addressed table.
+    void NumberCalls();
+    uint64_t newCallId_ = 0;
+    std::vector<uint64_t> pendingIds_, lastIds_;
+    std::vector<uint32_t> pendingTable_, lastTable_; // call number + 1, 0 where free
+    std::vector<TSpan> cover_;
+    std::vector<TRect> partial_;
+    std::vector<TRect> visible_;
+    std::vector<TRect> rowChanged_;      // scratch: what changed in each tile of a row
+    std::vector<uint32_t> seen_;         // scratch: the last tile run each call was taken for
+    std::vector<TRect> spans_;           // scratch of ListTiles: the tiles each call touches
+    std::vector<uint32_t> at_;           // scratch of ListTiles: where each tile's next entry goes
+    std::vector<uint32_t> stretchCalls_; // scratch: the calls of a run of changed tiles
     mutable std::vector<TRect> damage_;
     mutable uint64_t version_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ using TFrame = std::function<void(TSurface&)>;
 // Runs frames on a recording surface and on a plain one, reading the pixels after each
 // (as the present does): the two must never differ.
 void ExpectSamePixels(const std::vector<TFrame>& frames) {
-    // Three by two tiles, the last ones cut short.
-    TSurface recorded(40, 24), plain(40, 24);
+    // Three by two tiles of 16 pixels, the last ones cut short.
+    TSurface recorded(40, 24, 4), plain(40, 24);
     recorded.SetRecording(true);
     std::vector<uint16_t> before;
     uint64_t version = 0;
@@ -150,6 +151,63 @@ TEST(RecordedFrames, HoldThePixelsOfDrawingAtOnce) {
                       uncleared, first,      poked,        first,   ownSize,     ownSize,
                       first,     covered,    holedOver,    covered, notCovering, holedOver,
                       edges,     edgesMoved, edgesSwapped, edges,   edgesSwapped});
+}
+
+// A solid picture w x h of one colour.
+platform::TRgbImage Block(int w, int h, uint8_t shade) {
+    platform::TRgbImage img;
+    img.Width = w;
+    img.Height = h;
+    img.Pixels.assign(static_cast<size_t>(w) * h * 3, shade);
+    return img;
+}
+
+// Many frames of pictures that mostly stay and partly move, come and go, solid ones of
+// many heights over and under see-through ones: recorded, they hold the pixels of
+// drawing at once, also where later solid pictures hide earlier ones in part.
+TEST(RecordedFrames, HoldThePixelsOfManyChangingFrames) {
+    platform::TPictureCollectionItem shades("shades", Shades(), 3, 4, 2, 0xFF00FF);
+    platform::TPictureCollectionItem tall("tall", Block(7, 30, 0x40), 0, 0, 1, 0xFF00FF);
+    platform::TPictureCollectionItem flat("flat", Block(12, 3, 0x80), 0, 0, 1, 0xFF00FF);
+    platform::TPictureCollectionItem square("square", Block(9, 9, 0xC0), 0, 0, 1, 0xFF00FF);
+    const platform::TPictureCollectionItem* pictures[] = {&shades, &tall, &flat, &square};
+    struct TThing {
+        int Picture, Pattern, X, Y, W, H; // W > 0: stretched to W x H
+    };
+    std::mt19937 random(7);
+    auto draw = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<TThing> things;
+    for (int i = 0; i < 40; ++i)
+        things.push_back(TThing{draw(4), draw(2), draw(80) - 10, draw(60) - 10,
+                                draw(4) == 0 ? 2 + draw(14) : 0, 2 + draw(14)});
+    for (const int shift : {3, 4, platform::TSurface::DefaultTileShift}) {
+        TSurface recorded(70, 50, shift), plain(70, 50);
+        recorded.SetRecording(true);
+        for (int frame = 0; frame < 60; ++frame) {
+            // A few move, one changes its place in the order, now and then one is hidden.
+            for (int k = 0; k < 3; ++k) {
+                TThing& t = things[static_cast<size_t>(draw(40))];
+                t.X += draw(7) - 3;
+                t.Y += draw(5) - 2;
+            }
+            if (draw(3) == 0) std::swap(things[static_cast<size_t>(draw(40))], things.back());
+            const size_t hidden = draw(4) == 0 ? static_cast<size_t>(draw(40)) : things.size();
+            for (TSurface* s : {&recorded, &plain}) {
+                s->Fill(0x0841);
+                for (size_t i = 0; i < things.size(); ++i) {
+                    const TThing& t = things[i];
+                    if (i == hidden) continue;
+                    const platform::TPictureCollectionItem& p = *pictures[t.Picture];
+                    if (t.W > 0)
+                        p.StretchPattern(*s, platform::TRect{t.X, t.Y, t.X + t.W, t.Y + t.H},
+                                         t.Pattern % p.PatternCount());
+                    else
+                        p.Draw(*s, t.X, t.Y, t.Pattern % p.PatternCount());
+                }
+            }
+            ASSERT_EQ(recorded.Hash(), plain.Hash()) << "tiles " << shift << ", frame " << frame;
+        }
+    }
 }
 
 TEST(RecordedFrames, ARepeatedFrameKeepsItsVersionAndAChangedOneMovesIt) {

@@ -21,6 +21,7 @@
 #include "shell/main_form.h"
 #include "shell/main_menu.h"
 #include "shell/menu.h"
+#include "shell/random.h"
 #include "shell/screens.h"
 #include "world/game.h"
 #include "world/game_dialog.h"
@@ -111,6 +112,7 @@ int RunTicks() {
     shell::ShowHighScores();
     Phase("high_scores", form);
     shell::CloseHighScores();
+    shell::Randomize(1); // the same level and the same moves in every run
     world::StartGame();
     Ticks(form, 100, FillPools); // past the level's opening
     Phase("game_full", form, FillPools);
