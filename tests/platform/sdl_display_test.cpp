@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pictures.h"
@@ -65,6 +67,122 @@ TEST(SdlPixels, ConversionIsTheSameForEveryLengthAndStart) {
                     ASSERT_EQ(out[static_cast<size_t>(i)], want)
                         << layout.RedShift << " from " << start << ", " << count << " at " << i;
                 }
+            }
+}
+
+// A rectangle of width x height inside larger rows, and the pixels in it that changed.
+struct TUpdateCase {
+    int Width, Height;
+    std::vector<std::pair<int, int>> Changed; // x, y; all of them if empty and All
+    bool All = false;
+};
+
+// The one-pass update against the plain conversion: for every width, place of a change,
+// layout and way through (sixteen, eight or one pixel at a time), the copy and the window
+// end up holding the frame inside the rectangle, rows without a change are not written,
+// nothing outside is touched, and the rows said to have changed are those that did.
+TEST(SdlPixels, OnePassUpdateBringsCopyAndWindowToTheFrame) {
+    const std::vector<TUpdateCase> cases = {
+        {1, 2, {}},                  // nothing changed
+        {5, 2, {{0, 1}}},            // narrower than any block, first pixel
+        {7, 3, {{6, 0}, {6, 2}}},    // last pixel, first and last row
+        {8, 1, {{7, 0}}},            // one block of eight exactly
+        {15, 2, {{14, 1}}},          // last pixel of a row shorter than sixteen
+        {16, 2, {{0, 0}, {15, 1}}},  // one block of sixteen exactly
+        {17, 1, {{16, 0}}},          // only in the last block, over the one before
+        {31, 2, {{15, 0}, {16, 1}}}, // either side of a block edge
+        {33, 3, {{16, 1}}},          // a middle row only
+        {40, 4, {}},                 // wider, nothing changed
+        {40, 3, {}, true},           // everything changed
+        {800, 3, {{799, 0}, {0, 2}, {400, 2}}},
+    };
+    const platform::sdl::TPixelLayout layouts[] = {{16, 8, 0, 0xFF000000}, // red high, alpha
+                                                   {0, 8, 16, 0},          // red low
+                                                   {24, 16, 8, 0}};        // one at a time
+    using platform::sdl::TPixelLoop;
+    const uint32_t untouched = 0x5A5A5A5A;
+    auto convert = [](uint32_t p, const platform::sdl::TPixelLayout& l) {
+        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        return (((r << 3) | (r >> 2)) << l.RedShift) | (((g << 2) | (g >> 4)) << l.GreenShift) |
+               (((b << 3) | (b >> 2)) << l.BlueShift) | l.Fixed;
+    };
+    for (const TUpdateCase& c : cases)
+        for (const platform::sdl::TPixelLayout& layout : layouts)
+            for (TPixelLoop loop : {TPixelLoop::Avx2, TPixelLoop::Sse2, TPixelLoop::OneAtATime}) {
+                // The rectangle starts at (3, 1) of rows wider and more than it; the window
+                // rows are longer still.
+                const int left = 3, top = 1, stride = c.Width + 11, rows = c.Height + 2;
+                const int windowStride = stride + 3;
+                auto inside = [&](int x, int y) {
+                    return x >= left && x < left + c.Width && y >= top && y < top + c.Height;
+                };
+                std::vector<uint16_t> frame(static_cast<size_t>(stride) * rows), shown;
+                for (size_t i = 0; i < frame.size(); ++i)
+                    frame[i] = static_cast<uint16_t>(i * 2731 + 17);
+                shown = frame;
+                std::vector<bool> rowChanged(static_cast<size_t>(rows), false);
+                auto change = [&](int x, int y) {
+                    shown[static_cast<size_t>(y) * stride + x] ^= 0x8421;
+                    rowChanged[static_cast<size_t>(y)] = true;
+                };
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < stride; ++x)
+                        if (!inside(x, y)) shown[static_cast<size_t>(y) * stride + x] ^= 0xFFFF;
+                if (c.All)
+                    for (int y = top; y < top + c.Height; ++y)
+                        for (int x = left; x < left + c.Width; ++x) change(x, y);
+                for (const auto& [x, y] : c.Changed) change(left + x, top + y);
+                // The window shows the copy in the rows that change; the others, and all
+                // outside the rectangle, hold a mark that must stay.
+                std::vector<uint32_t> window(static_cast<size_t>(windowStride) * rows, untouched);
+                for (int y = top; y < top + c.Height; ++y)
+                    for (int x = left; x < left + c.Width; ++x)
+                        if (rowChanged[static_cast<size_t>(y)])
+                            window[static_cast<size_t>(y) * windowStride + x] =
+                                convert(shown[static_cast<size_t>(y) * stride + x], layout);
+                const std::vector<uint16_t> before = shown;
+                const size_t at = static_cast<size_t>(top) * stride + left;
+                platform::sdl::TRowsToUpdate update;
+                update.Frame = frame.data() + at;
+                update.Shown = shown.data() + at;
+                update.Stride = static_cast<size_t>(stride);
+                update.Window = reinterpret_cast<uint8_t*>(
+                    window.data() + static_cast<size_t>(top) * windowStride + left);
+                update.Pitch = static_cast<size_t>(windowStride) * sizeof(uint32_t);
+                update.Width = c.Width;
+                update.Height = c.Height;
+                int first = -7, last = -7;
+                platform::sdl::UpdateRows(update, layout, first, last, loop);
+                int wantFirst = c.Height, wantLast = -1;
+                for (int y = top; y < top + c.Height; ++y)
+                    if (rowChanged[static_cast<size_t>(y)]) {
+                        wantFirst = std::min(wantFirst, y - top);
+                        wantLast = y - top;
+                    }
+                const std::string what = std::to_string(c.Width) + " wide, layout " +
+                                         std::to_string(layout.RedShift) + ", loop " +
+                                         std::to_string(static_cast<int>(loop));
+                EXPECT_EQ(first, wantFirst) << what;
+                EXPECT_EQ(last, wantLast) << what;
+                int wrong = 0;
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < windowStride; ++x) {
+                        const uint32_t got = window[static_cast<size_t>(y) * windowStride + x];
+                        if (x >= stride) {
+                            wrong += got != untouched;
+                            continue;
+                        }
+                        const size_t i = static_cast<size_t>(y) * stride + x;
+                        if (!inside(x, y)) {
+                            wrong += got != untouched || shown[i] != before[i];
+                            continue;
+                        }
+                        wrong += shown[i] != frame[i];
+                        wrong +=
+                            got != (rowChanged[static_cast<size_t>(y)] ? convert(frame[i], layout)
+                                                                       : untouched);
+                    }
+                EXPECT_EQ(wrong, 0) << what;
             }
 }
 
@@ -152,6 +270,7 @@ TEST(SdlDisplay, ARecordedFrameSendsWhereItChanged) {
         frame.Fill(platform::Rgb565(0, 80, 0));
         sprite.Draw(frame, x, 250, 0);
         sprite.Draw(frame, 790, x, 0);
+        sprite.Draw(frame, x - 135, 400, 0); // at first only a few columns at the left edge
         display.Present(frame);
         ExpectWindowShows(display, frame);
     }

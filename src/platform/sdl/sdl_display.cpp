@@ -20,7 +20,7 @@ namespace {
 }
 
 // Pixels the fast conversion takes at a time.
-constexpr size_t ConvertBlock = 16;
+constexpr int ConvertBlock = 16;
 
 // Where two rows of n pixels, known to differ, first differ: four pixels at a time.
 size_t FirstDifference(const uint16_t* a, const uint16_t* b, size_t n) {
@@ -137,57 +137,90 @@ void TDisplay::Present(const TSurface& backBuffer) {
 
 void TDisplay::ShowDamage(const uint16_t* frame, const std::vector<platform::TRect>& damage) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
+    if (!surface) {
+        shownFrom_ = nullptr; // the next frame is compared whole
+        return;
+    }
     const bool fresh =
         surface != target_ || surface->w != targetWidth_ || surface->h != targetHeight_;
     const bool direct = !fresh && box_.W == SurfaceWidth && box_.H == SurfaceHeight;
-    if (direct && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (direct && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        shownFrom_ = nullptr;
+        return;
+    }
+    const SDL_PixelFormat* f = surface->format;
+    // Whole 8-bit channels in 32-bit pixels (nearly every window): compared, copied and
+    // converted in one pass.
+    const bool fused =
+        direct && f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
     auto* base = static_cast<uint8_t*>(surface->pixels);
-    const int bytes = surface->format->BytesPerPixel;
-    // Drawn again is not yet changed: only the row pieces that differ from the screen's
-    // are copied and converted, and only their rectangles sent.
-    std::vector<SDL_Rect> rects;
+    // Drawn again is not yet changed: only what differs from the screen is copied and
+    // converted, and only the rectangles where something did are sent.
+    rects_.clear();
     int top = SurfaceHeight, bottom = 0;
     for (const platform::TRect& r : damage) {
-        const size_t width = static_cast<size_t>(r.Right - r.Left);
-        int first = SurfaceHeight, last = -1;
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            const size_t at = static_cast<size_t>(y) * SurfaceWidth + r.Left;
-            if (std::memcmp(shown_.data() + at, frame + at, width * sizeof(uint16_t)) == 0)
-                continue;
-            // Only from the first pixel that differs to the last.
-            const size_t from = FirstDifference(shown_.data() + at, frame + at, width);
-            const size_t to = width - FirstDifferenceFromEnd(shown_.data() + at, frame + at, width);
-            std::memcpy(shown_.data() + at + from, frame + at + from,
-                        (to - from) * sizeof(uint16_t));
-            first = std::min(first, y);
-            last = y;
-            if (!direct) continue;
-            // A span widened to whole blocks of the fast conversion, where the damage has
-            // room: the pixels it takes in are the window's already, converted again.
-            const size_t blocks =
-                std::min(width, (to - from + ConvertBlock - 1) / ConvertBlock * ConvertBlock);
-            const size_t end = std::min(width, from + blocks), start = end - blocks;
-            ConvertSpan(shown_.data() + at + start, static_cast<int>(blocks),
-                        base + static_cast<size_t>(box_.Y + y) * surface->pitch +
-                            static_cast<size_t>(box_.X + r.Left + static_cast<int>(start)) * bytes,
-                        surface);
+        int first = 0, last = -1;
+        if (fused) {
+            // A rectangle narrower than a block is widened to one within the frame: the
+            // pixels it takes in besides are the same in the frame and on the screen.
+            int left = r.Left, right = r.Right;
+            if (right - left < ConvertBlock) {
+                right = std::min(SurfaceWidth, left + ConvertBlock);
+                left = right - ConvertBlock;
+            }
+            const size_t at = static_cast<size_t>(r.Top) * SurfaceWidth + left;
+            const TRowsToUpdate rows{frame + at,
+                                     shown_.data() + at,
+                                     SurfaceWidth,
+                                     base + static_cast<size_t>(box_.Y + r.Top) * surface->pitch +
+                                         static_cast<size_t>(box_.X + left) * 4,
+                                     static_cast<size_t>(surface->pitch),
+                                     right - left,
+                                     r.Bottom - r.Top};
+            UpdateRows(rows, layout_, first, last);
+            first += r.Top;
+            last += r.Top;
+        } else {
+            ShowDamageRows(frame, r, direct ? base : nullptr, surface, first, last);
         }
         if (last < first) continue;
-        rects.push_back(
+        rects_.push_back(
             SDL_Rect{box_.X + r.Left, box_.Y + first, r.Right - r.Left, last + 1 - first});
         top = std::min(top, first);
         bottom = std::max(bottom, last + 1);
     }
     if (direct && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (rects.empty()) return;
+    if (rects_.empty()) return;
     if (!direct) {
         // A new surface, or the picture scaled: whole rows through the general way.
         Show(top, bottom, false);
         return;
     }
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     ++framesShown_;
+}
+
+void TDisplay::ShowDamageRows(const uint16_t* frame, const platform::TRect& r, uint8_t* base,
+                              SDL_Surface* surface, int& first, int& last) {
+    const size_t width = static_cast<size_t>(r.Right - r.Left);
+    const int bytes = surface->format->BytesPerPixel;
+    first = SurfaceHeight;
+    last = -1;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * SurfaceWidth + r.Left;
+        if (std::memcmp(shown_.data() + at, frame + at, width * sizeof(uint16_t)) == 0) continue;
+        // Only from the first pixel that differs to the last.
+        const size_t from = FirstDifference(shown_.data() + at, frame + at, width);
+        const size_t to = width - FirstDifferenceFromEnd(shown_.data() + at, frame + at, width);
+        std::memcpy(shown_.data() + at + from, frame + at + from, (to - from) * sizeof(uint16_t));
+        if (last < 0) first = y;
+        last = y;
+        if (!base) continue;
+        ConvertSpan(shown_.data() + at + from, static_cast<int>(to - from),
+                    base + static_cast<size_t>(box_.Y + y) * surface->pitch +
+                        static_cast<size_t>(box_.X + r.Left + static_cast<int>(from)) * bytes,
+                    surface);
+    }
 }
 
 void TDisplay::ConvertSpan(const uint16_t* in, int count, uint8_t* out,

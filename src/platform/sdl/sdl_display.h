@@ -10,6 +10,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace platform::sdl {
 
@@ -53,6 +54,12 @@ private:
     void ShowRows(SDL_Surface* target, int top, int bottom);
     // Sends what changed inside the damaged rectangles of the frame after the one shown.
     void ShowDamage(const uint16_t* frame, const std::vector<platform::TRect>& damage);
+    // The same for one rectangle row by row, for the window surfaces ShowDamage does not
+    // convert in one pass: the shown frame brought up to date there, and the changed
+    // pieces of rows converted into base if it is given. Gives the first and last row
+    // that changed.
+    void ShowDamageRows(const uint16_t* frame, const platform::TRect& r, uint8_t* base,
+                        SDL_Surface* surface, int& first, int& last);
     void ConvertSpan(const uint16_t* in, int count, uint8_t* out, SDL_Surface* surface) const;
 
     SDL_Window* window_ = nullptr;
@@ -71,6 +78,7 @@ private:
     TRect box_;                    // where the picture lies in it
     std::vector<int> columns_;     // source column of each letterboxed column
     std::vector<uint16_t> scaled_; // one row widened to the letterbox
+    std::vector<SDL_Rect> rects_;  // the rectangles of the window sent, kept for their room
     // Where the window stood when it went full screen; it goes back there.
     bool placementStored_ = false;
     int storedX_ = 0, storedY_ = 0;
