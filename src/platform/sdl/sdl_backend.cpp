@@ -2,12 +2,14 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace platform::sdl {
 
@@ -53,10 +55,27 @@ bool TMachine::SdlWaitSleeps() const {
     return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
+int TMachine::XConnection() {
+    if (xConnection_ < 0 && display_.Window()) xConnection_ = XConnectionOf(display_.Window());
+    return xConnection_;
+}
+
 bool TMachine::WaitEvent(SDL_Event& event, int timeoutMs) {
-    if (SdlWaitSleeps())
-        return (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs)) !=
-               0;
+    if (SdlWaitSleeps()) {
+        const int x = XConnection();
+        if (x < 0)
+            return (timeoutMs < 0 ? SDL_WaitEvent(&event)
+                                  : SDL_WaitEventTimeout(&event, timeoutMs)) != 0;
+        // SDL's own wait asks the X server for news three times around its sleep, most of
+        // the idle cost. Once SDL has emptied its queue (and Xlib's with it), whatever
+        // comes next arrives on the connection: sleep on it, and look once it has news.
+        if (SDL_PollEvent(&event)) return true;
+        if (timeoutMs == 0) return false;
+        pollfd connection{x, POLLIN, 0};
+        // Time up, or a signal (SIGINT comes as SDL_QUIT with the next look).
+        if (poll(&connection, 1, timeoutMs) <= 0) return false;
+        return SDL_PollEvent(&event) != 0;
+    }
     // Where SDL would poll, sleep in the system until the tick is due instead: the events
     // that came meanwhile are handled before the tick, which is the first to act on them.
     // With the timer stopped, look again now and then for the event that restarts it.

@@ -57,6 +57,8 @@ private:
     bool SdlWaitSleeps() const;
     // Waits up to timeoutMs (-1: no limit) for an event; false when none came.
     bool WaitEvent(SDL_Event& event, int timeoutMs);
+    // The X server connection's descriptor, or -1 where the window is not on X11.
+    int XConnection();
 
     TSdlSession session_; // first in, last out: everything below uses SDL
     TDisplay display_;
@@ -66,6 +68,7 @@ private:
     TSystem system_;
     // A left press began on the surface; its release there is a click.
     bool pressed_ = false;
+    int xConnection_ = -1;
 };
 
 } // namespace platform::sdl

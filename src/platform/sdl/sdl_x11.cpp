@@ -1,0 +1,21 @@
+// The X server connection behind a window.
+#include "platform/sdl/sdl_x11.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace platform::sdl {
+
+int XConnectionOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(info.info.x11.display);
+#else
+    (void)window;
+#endif
+    return -1;
+}
+
+} // namespace platform::sdl
