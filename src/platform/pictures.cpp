@@ -146,6 +146,7 @@ bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int patt
     if (!PatternOrigin(pattern, ox, oy)) return false;
     if (x > 0 || y > 0 || x + patternWidth_ < dest.Width() || y + patternHeight_ < dest.Height())
         return false;
+    if (Solid(pattern)) return true; // known after the first look
     // Every row that lands must be opaque across the surface's width.
     const int sx0 = ox - x, sx1 = ox - x + dest.Width();
     for (int sy = oy - y; sy < oy - y + dest.Height(); ++sy) {
