@@ -165,14 +165,18 @@ void TMonster::PlaceOnPlatform(int32_t index, double offset, double speed) {
 void TMonster::CheckWalls() {
     for (int i = 1; i <= WallSlots; ++i) {
         if (!WallUsed[i]) continue;
+        // Read afresh for each wall: a wall met before may have moved the monster.
         const TWall* w = Walls[i];
-        if (RectsOverlap(X, Y, Width, Height, w->X, w->Y, w->Width, w->Height)) Collide(Walls[i]);
+        if (RectsOverlap(X, Y, Width, Height, w->X, w->Y, w->Width, w->Height)) HitWall(*w);
     }
 }
 
 void TMonster::Collide(platform::TSprite* other) {
-    const TWall* w = dynamic_cast<const TWall*>(other);
-    if (!w) return;
+    if (const TWall* w = dynamic_cast<const TWall*>(other)) HitWall(*w);
+}
+
+void TMonster::HitWall(const TWall& wall) {
+    const TWall* w = &wall;
     // The walking speed counts on both axes.
     const uint8_t side = GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y,
                                           w->Y + w->Height, VX + WalkSpeed, VY + WalkSpeed);
