@@ -163,11 +163,14 @@ void TMonster::PlaceOnPlatform(int32_t index, double offset, double speed) {
 }
 
 void TMonster::CheckWalls() {
+    double x = X, y = Y, width = Width, height = Height;
     for (int i = 1; i <= WallSlots; ++i) {
         if (!WallUsed[i]) continue;
-        // Read afresh for each wall: a wall met before may have moved the monster.
         const TWall* w = Walls[i];
-        if (RectsOverlap(X, Y, Width, Height, w->X, w->Y, w->Width, w->Height)) HitWall(*w);
+        if (!RectsOverlap(x, y, width, height, w->X, w->Y, w->Width, w->Height)) continue;
+        HitWall(*w);
+        // A wall may have moved the monster: the next is tested where it now is.
+        x = X, y = Y, width = Width, height = Height;
     }
 }
 
