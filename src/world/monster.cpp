@@ -145,7 +145,16 @@ void TMonster::UpdateImage() {
     bool right = true;
     if (row.FacingBy == fbWalkSpeed) right = WalkSpeed >= 0;
     if (row.FacingBy == fbVX) right = VX >= 0;
-    SetImage(right ? row.PictureRight : row.PictureLeft);
+    const char* name = right ? row.PictureRight : row.PictureLeft;
+    // The list never changes under a live sprite, so the same name finds the same picture.
+    if (name == shownPicture_ && Image == shownImage_) {
+        Width = Image->PatternWidth();
+        Height = Image->PatternHeight();
+        return;
+    }
+    SetImage(name);
+    shownPicture_ = name;
+    shownImage_ = Image;
 }
 
 void TMonster::UpdateEngines() {

@@ -73,6 +73,10 @@ public:
 
 private:
     void HitWall(const TWall& w); // what Collide does with a wall
+
+    // The picture UpdateImage showed last, so that an unchanged one is not looked up by name.
+    const char* shownPicture_ = nullptr;
+    const platform::TPictureCollectionItem* shownImage_ = nullptr;
 };
 
 // 1 when v >= 0, else -1.
