@@ -21,6 +21,7 @@
 #include "shell/main_form.h"
 #include "shell/main_menu.h"
 #include "shell/menu.h"
+#include "shell/random.h"
 #include "shell/screens.h"
 #include "world/game.h"
 #include "world/game_dialog.h"
@@ -114,6 +115,8 @@ int RunTicks() {
     shell::ShowHighScores();
     Phase("high_scores", form);
     shell::CloseHighScores();
+    // One seed for every run, so that two runs play the same game and their counts compare.
+    shell::Randomize(1);
     world::StartGame();
     Ticks(form, 100, FillPools); // past the level's opening
     Phase("game_full", form, FillPools);
