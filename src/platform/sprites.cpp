@@ -96,23 +96,31 @@ void TBackgroundSprite::Render() {
 TSpriteEngine::~TSpriteEngine() { Clear(); }
 
 void TSpriteEngine::Add(TSprite* s) {
+    s->index_ = sprites_.size();
     sprites_.push_back(s);
     Restamp(s);
 }
 
 void TSpriteEngine::Remove(TSprite* s) {
     if (clearing_) return;
-    auto it = std::find(sprites_.begin(), sprites_.end(), s);
-    if (it == sprites_.end()) return;
-    if (moving_) {
-        *it = nullptr; // compacted after the pass, so indices stay put
-    } else {
-        sprites_.erase(it);
+    const size_t i = s->index_;
+    if (i >= sprites_.size() || sprites_[i] != s) return;
+    if (moving_ || sweeping_) {
+        sprites_[i] = nullptr; // compacted after the pass, so indices stay put
+        return;
     }
+    sprites_.erase(sprites_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t j = i; j < sprites_.size(); ++j) sprites_[j]->index_ = j;
 }
 
 void TSpriteEngine::Compact() {
-    sprites_.erase(std::remove(sprites_.begin(), sprites_.end(), nullptr), sprites_.end());
+    size_t n = 0;
+    for (TSprite* s : sprites_) {
+        if (!s) continue;
+        s->index_ = n;
+        sprites_[n++] = s;
+    }
+    sprites_.resize(n);
 }
 
 void TSpriteEngine::MoveAll(int moveCount) {
@@ -124,36 +132,112 @@ void TSpriteEngine::MoveAll(int moveCount) {
         }
     } catch (...) {
         moving_ = false;
-        Compact();
+        if (!sweeping_) Compact();
         throw;
     }
     moving_ = false;
-    Compact();
+    if (!sweeping_) Compact();
+}
+
+namespace {
+
+// Newest first; the stamps are unique, so this order is the only one.
+bool DrawnBefore(uint64_t a, uint64_t b) { return a > b; }
+
+// Sorts one Z's entries newest first. They arrive almost in order (newest created first), so an
+// insertion sort takes one pass; many sprites moved to the Z out of turn hand over to std::sort.
+template <class TEntry>
+void SortNewestFirst(TEntry* first, TEntry* last) {
+    const size_t budget = 4 * static_cast<size_t>(last - first) + 16;
+    size_t moves = 0;
+    for (TEntry* i = first + 1; i < last; ++i) {
+        if (!DrawnBefore(i->Stamp, (i - 1)->Stamp)) continue;
+        const TEntry e = *i;
+        TEntry* j = i;
+        for (; j > first && DrawnBefore(e.Stamp, (j - 1)->Stamp); --j) *j = *(j - 1);
+        *j = e;
+        moves += static_cast<size_t>(i - j);
+        if (moves > budget) {
+            std::sort(first, last, [](const TEntry& a, const TEntry& b) {
+                return DrawnBefore(a.Stamp, b.Stamp);
+            });
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// drawList_ holds the sprites to draw, newest created first; drawOrder_ gets them ascending Z
+// and within one Z newest stamped first.
+void TSpriteEngine::SortForDrawing() {
+    drawOrder_.resize(drawList_.size());
+    if (drawList_.empty()) return;
+    int zMin = drawList_[0].Z, zMax = zMin;
+    for (const TDrawEntry& e : drawList_) {
+        zMin = std::min(zMin, e.Z);
+        zMax = std::max(zMax, e.Z);
+    }
+    constexpr int64_t BucketLimit = 256;
+    if (static_cast<int64_t>(zMax) - zMin >= BucketLimit) {
+        std::copy(drawList_.begin(), drawList_.end(), drawOrder_.begin());
+        std::sort(drawOrder_.begin(), drawOrder_.end(),
+                  [](const TDrawEntry& a, const TDrawEntry& b) {
+                      if (a.Z != b.Z) return a.Z < b.Z;
+                      return DrawnBefore(a.Stamp, b.Stamp);
+                  });
+        return;
+    }
+    // A few Zs in a narrow range: counted into place, keeping the arrival order within each.
+    const size_t buckets = static_cast<size_t>(zMax - zMin) + 1;
+    zStarts_.assign(buckets + 1, 0);
+    for (const TDrawEntry& e : drawList_) ++zStarts_[static_cast<size_t>(e.Z - zMin) + 1];
+    for (size_t b = 1; b <= buckets; ++b) zStarts_[b] += zStarts_[b - 1];
+    for (const TDrawEntry& e : drawList_)
+        drawOrder_[zStarts_[static_cast<size_t>(e.Z - zMin)]++] = e;
+    // Each start has moved to the next one's; walk the buckets from the front again.
+    size_t begin = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        const size_t end = zStarts_[b];
+        if (end - begin > 1) SortNewestFirst(drawOrder_.data() + begin, drawOrder_.data() + end);
+        begin = end;
+    }
 }
 
 void TSpriteEngine::DrawAll() {
-    std::vector<TSprite*> order;
-    order.reserve(sprites_.size());
     const int w = surface_ ? surface_->Width() : SurfaceWidth,
               h = surface_ ? surface_->Height() : SurfaceHeight;
-    for (TSprite* s : sprites_) {
+    drawList_.clear();
+    for (size_t i = sprites_.size(); i-- > 0;) {
+        TSprite* s = sprites_[i];
         if (!s || !s->Visible) continue;
         const TRect r = s->GetExtent();
-        if (r.Left < w && r.Right > 0 && r.Top < h && r.Bottom > 0) order.push_back(s);
+        if (r.Left < w && r.Right > 0 && r.Top < h && r.Bottom > 0)
+            drawList_.push_back(TDrawEntry{s->z_, s->zStamp_, s});
     }
-    std::sort(order.begin(), order.end(), [](const TSprite* a, const TSprite* b) {
-        if (a->z_ != b->z_) return a->z_ < b->z_;
-        return a->zStamp_ > b->zStamp_;
-    });
-    for (TSprite* s : order) s->Render();
+    SortForDrawing();
+    // Taken aside while drawing, in case a Render draws the engine again.
+    std::vector<TDrawEntry> order;
+    order.swap(drawOrder_);
+    for (const TDrawEntry& e : order) e.Sprite->Render();
+    order.swap(drawOrder_);
 }
 
 void TSpriteEngine::FreeDead() {
-    std::vector<TSprite*> dead;
+    deadScratch_.clear();
     for (TSprite* s : sprites_) {
-        if (s && s->dead_) dead.push_back(s);
+        if (s && s->dead_) deadScratch_.push_back(s);
     }
+    if (deadScratch_.empty()) return;
+    // Listed first: a sprite a destructor marks waits for the next sweep, as it always did.
+    std::vector<TSprite*> dead;
+    dead.swap(deadScratch_);
+    const bool wasSweeping = sweeping_;
+    sweeping_ = true;
     for (TSprite* s : dead) delete s;
+    sweeping_ = wasSweeping;
+    if (!sweeping_ && !moving_) Compact();
+    dead.swap(deadScratch_);
 }
 
 void TSpriteEngine::Clear() {

@@ -39,6 +39,7 @@ private:
     TSpriteEngine* engine_;
     int z_ = 0;
     uint64_t zStamp_ = 0; // when it was created or last moved to its Z
+    size_t index_ = 0;    // where the engine holds it
     bool dead_ = false;
 };
 
@@ -102,12 +103,26 @@ private:
     void Add(TSprite* s);
     void Remove(TSprite* s);
     void Restamp(TSprite* s) { s->zStamp_ = ++stamp_; }
+    void Compact();
+    void SortForDrawing();
+
+    // One sprite to draw: its Z and stamp copied, so that sorting reads no sprite.
+    struct TDrawEntry {
+        int Z;
+        uint64_t Stamp;
+        TSprite* Sprite;
+    };
+
     std::vector<TSprite*> sprites_; // creation order
     TSurface* surface_ = nullptr;
     uint64_t stamp_ = 0;
-    void Compact();
     bool clearing_ = false;
-    bool moving_ = false;
+    bool moving_ = false;   // during MoveAll, and
+    bool sweeping_ = false; // during FreeDead, a removed sprite leaves a hole, filled after
+    // Kept from frame to frame so that drawing allocates nothing.
+    std::vector<TDrawEntry> drawList_, drawOrder_;
+    std::vector<size_t> zStarts_;
+    std::vector<TSprite*> deadScratch_;
 };
 
 // Marks a holder's sprite dead for the engine's next sweep and clears the holder, so that

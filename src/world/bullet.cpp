@@ -93,58 +93,79 @@ void TBullet::Advance(int moveCount) {
 }
 
 void TBullet::CheckCollisions() {
-    for (int i = 1; i <= MonsterSlots; ++i) {
-        if (!MonsterUsed[i]) continue;
-        const TMonster* m = Monsters[i];
-        if (RectsOverlap(X, Y, Width, Height, m->X, m->Y, m->Width, m->Height))
-            Collide(Monsters[i]);
+    // Once exploded a bomb meets nothing: every hit below would return at once.
+    if (Exploded) return;
+    double x = X, y = Y, w = Width, h = Height;
+    // Monsters' shots pass the monsters.
+    if (!Enemy) {
+        for (int i = 1; i <= MonsterSlots; ++i) {
+            if (!MonsterUsed[i]) continue;
+            TMonster* m = Monsters[i];
+            if (!RectsOverlap(x, y, w, h, m->X, m->Y, m->Width, m->Height)) continue;
+            HitMonster(*m);
+            x = X, y = Y, w = Width, h = Height;
+        }
     }
     for (int i = 1; i <= WallSlots; ++i) {
         if (!WallUsed[i]) continue;
-        const TWall* w = Walls[i];
-        if (RectsOverlap(X, Y, Width, Height, w->X, w->Y, w->Width, w->Height)) Collide(Walls[i]);
+        const TWall* wall = Walls[i];
+        if (!RectsOverlap(x, y, w, h, wall->X, wall->Y, wall->Width, wall->Height)) continue;
+        // A second wall would change nothing: the shot is hidden and removed again, or the bomb
+        // has exploded.
+        HitWall();
+        break;
     }
-    if (Player && RectsOverlap(X, Y, Width, Height, Player->X + Player->ItemBox.Left, Player->Y,
-                               Player->ItemBox.Width, Player->Height))
-        Collide(Player);
+    // The player's shots pass the player.
+    if (Enemy && Player &&
+        RectsOverlap(X, Y, Width, Height, Player->X + Player->ItemBox.Left, Player->Y,
+                     Player->ItemBox.Width, Player->Height))
+        HitPlayer(*Player);
 }
 
 void TBullet::Collide(platform::TSprite* other) {
-    if (Exploded) return;
-    // A bomb explodes where it hits; any other shot is used up.
-    auto impact = [this] {
-        if (IsBomb)
-            Explode();
-        else
-            RemoveBullet(Slot);
-    };
-
     if (TMonster* m = dynamic_cast<TMonster*>(other)) {
-        if (Enemy) return;
-        impact();
-        if (m->HitPoints > 1) {
-            --m->HitPoints;
-        } else if (m->State == msAlive) {
-            GameScore += m->Points;
-            m->Explode();
-        }
-        return;
+        HitMonster(*m);
+    } else if (TPlayer* p = dynamic_cast<TPlayer*>(other)) {
+        HitPlayer(*p);
+    } else if (dynamic_cast<TWall*>(other)) {
+        HitWall();
     }
-    if (TPlayer* p = dynamic_cast<TPlayer*>(other)) {
-        if (!Enemy) return;
-        impact();
-        // Used up without effect while the player is not in plain play or the shield runs.
-        if (p->State != psNormal || ActiveBonus == bkEnergo) return;
-        if (BulletKinds[Kind].OnPlayer == beHit)
-            Player->Hit(Damage);
-        else
-            Player->Freeze();
-        return;
+}
+
+// A bomb explodes where it hits; any other shot is used up.
+void TBullet::Impact() {
+    if (IsBomb)
+        Explode();
+    else
+        RemoveBullet(Slot);
+}
+
+void TBullet::HitMonster(TMonster& m) {
+    if (Exploded || Enemy) return;
+    Impact();
+    if (m.HitPoints > 1) {
+        --m.HitPoints;
+    } else if (m.State == msAlive) {
+        GameScore += m.Points;
+        m.Explode();
     }
-    if (dynamic_cast<TWall*>(other)) {
-        Visible = false;
-        impact();
-    }
+}
+
+void TBullet::HitPlayer(TPlayer& p) {
+    if (Exploded || !Enemy) return;
+    Impact();
+    // Used up without effect while the player is not in plain play or the shield runs.
+    if (p.State != psNormal || ActiveBonus == bkEnergo) return;
+    if (BulletKinds[Kind].OnPlayer == beHit)
+        Player->Hit(Damage);
+    else
+        Player->Freeze();
+}
+
+void TBullet::HitWall() {
+    if (Exploded) return;
+    Visible = false;
+    Impact();
 }
 
 void TBullet::Explode() {

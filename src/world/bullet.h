@@ -7,6 +7,8 @@
 namespace world {
 
 class TFire;
+class TMonster;
+class TPlayer;
 
 class TBullet : public platform::TImageSprite {
 public:
@@ -29,6 +31,13 @@ public:
     double VX = 0;
     double VY = 0;
     bool Enemy = false;
+
+private:
+    // What Collide does with each kind of sprite; the scans, knowing the kind, call these.
+    void Impact();
+    void HitMonster(TMonster& m);
+    void HitPlayer(TPlayer& p);
+    void HitWall();
 };
 
 } // namespace world

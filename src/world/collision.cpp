@@ -6,11 +6,6 @@
 
 namespace world {
 
-bool RectsOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
-                  double h2) {
-    return x1 <= x2 + w2 && x2 <= x1 + w1 && y1 <= y2 + h2 && y2 <= y1 + h1;
-}
-
 uint8_t GetCollisionSide(double aLeft, double aRight, double aTop, double aBottom, double bLeft,
                          double bRight, double bTop, double bBottom, double hSpeed, double vSpeed) {
     // One tick of movement either way is the tolerance; the sign of the speed does not matter.

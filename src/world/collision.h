@@ -5,8 +5,11 @@
 namespace world {
 
 // Closed test: boxes whose edges only touch overlap.
-bool RectsOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
-                  double h2);
+// Inline: the collision scans call it for every pair of a bullet or monster and a wall.
+inline bool RectsOverlap(double x1, double y1, double w1, double h1, double x2, double y2,
+                         double w2, double h2) {
+    return x1 <= x2 + w2 && x2 <= x1 + w1 && y1 <= y2 + h2 && y2 <= y1 + h1;
+}
 
 // Which face of obstacle B the moving box A touches, with one tick of movement as tolerance:
 // 0 none, 1 B's left face, 2 B's right face, 3 B's top, 4 B's bottom. Speeds are A's, per second.

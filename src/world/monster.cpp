@@ -145,7 +145,16 @@ void TMonster::UpdateImage() {
     bool right = true;
     if (row.FacingBy == fbWalkSpeed) right = WalkSpeed >= 0;
     if (row.FacingBy == fbVX) right = VX >= 0;
-    SetImage(right ? row.PictureRight : row.PictureLeft);
+    const char* name = right ? row.PictureRight : row.PictureLeft;
+    // The list never changes under a live sprite, so the same name finds the same picture.
+    if (name == shownPicture_ && Image == shownImage_) {
+        Width = Image->PatternWidth();
+        Height = Image->PatternHeight();
+        return;
+    }
+    SetImage(name);
+    shownPicture_ = name;
+    shownImage_ = Image;
 }
 
 void TMonster::UpdateEngines() {
@@ -163,16 +172,23 @@ void TMonster::PlaceOnPlatform(int32_t index, double offset, double speed) {
 }
 
 void TMonster::CheckWalls() {
+    double x = X, y = Y, width = Width, height = Height;
     for (int i = 1; i <= WallSlots; ++i) {
         if (!WallUsed[i]) continue;
         const TWall* w = Walls[i];
-        if (RectsOverlap(X, Y, Width, Height, w->X, w->Y, w->Width, w->Height)) Collide(Walls[i]);
+        if (!RectsOverlap(x, y, width, height, w->X, w->Y, w->Width, w->Height)) continue;
+        HitWall(*w);
+        // A wall may have moved the monster: the next is tested where it now is.
+        x = X, y = Y, width = Width, height = Height;
     }
 }
 
 void TMonster::Collide(platform::TSprite* other) {
-    const TWall* w = dynamic_cast<const TWall*>(other);
-    if (!w) return;
+    if (const TWall* w = dynamic_cast<const TWall*>(other)) HitWall(*w);
+}
+
+void TMonster::HitWall(const TWall& wall) {
+    const TWall* w = &wall;
     // The walking speed counts on both axes.
     const uint8_t side = GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y,
                                           w->Y + w->Height, VX + WalkSpeed, VY + WalkSpeed);

@@ -8,6 +8,7 @@
 namespace world {
 
 class TFire;
+class TWall;
 
 enum TMonsterState : uint8_t { msCreating = 0, msAlive = 1, msExploding = 2 };
 
@@ -69,6 +70,13 @@ public:
     TFire* Explosion = nullptr;
     bool HasExplosion = false;
     bool Entered = false;
+
+private:
+    void HitWall(const TWall& w); // what Collide does with a wall
+
+    // The picture UpdateImage showed last, so that an unchanged one is not looked up by name.
+    const char* shownPicture_ = nullptr;
+    const platform::TPictureCollectionItem* shownImage_ = nullptr;
 };
 
 // 1 when v >= 0, else -1.

@@ -76,14 +76,15 @@ void TPlayer::CheckCollisions() {
         return RectsOverlap(X + ItemBox.Left, Y, ItemBox.Width, Height, o->X, o->Y, o->Width,
                             o->Height);
     };
+    // What Collide would do with each, called straight: the pool says what kind it is.
     for (int i = 1; i <= PlatformSlots; ++i)
-        if (PlatformUsed[i] && body(Platforms[i])) Collide(Platforms[i]);
+        if (PlatformUsed[i] && body(Platforms[i])) LandOnPlatform(Platforms[i]);
     for (int i = 1; i <= WallSlots; ++i)
-        if (WallUsed[i] && body(Walls[i])) Collide(Walls[i]);
+        if (WallUsed[i] && body(Walls[i])) HitWall(Walls[i]);
     for (int i = 1; i <= LevelItemSlots; ++i)
-        if (LevelItemUsed[i] && items(LevelItems[i])) Collide(LevelItems[i]);
+        if (LevelItemUsed[i] && items(LevelItems[i])) Touch(LevelItems[i]);
     for (int i = 1; i <= MonsterSlots; ++i)
-        if (MonsterUsed[i] && items(Monsters[i])) Collide(Monsters[i]);
+        if (MonsterUsed[i] && items(Monsters[i])) Touch(Monsters[i]);
 }
 
 void TPlayer::Collide(platform::TSprite* other) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <string>
@@ -141,6 +142,106 @@ TEST_F(SpriteEngine, ASpriteDestroyedDuringTheMovePassIsSkipped) {
     EXPECT_EQ(Journal, (std::vector<std::string>{"move later"}));
     EXPECT_EQ(engine.Count(), 2);
     (void)later;
+}
+
+// Many sprites created, moved between Zs and freed in a scripted mix; after each round the draw
+// order must be ascending Z and, within a Z, the last to arrive there first, as the test itself
+// keeps count of arrivals.
+TEST_F(SpriteEngine, DrawOrderFollowsZAndArrivalThroughManyChanges) {
+    struct TCase {
+        const char* Name;
+        int ZSpan; // Zs drawn from 0 .. ZSpan - 1, spread by ZStep
+        int ZStep;
+        int Moves; // SetZ calls per round
+        int Frees; // sprites freed per round, by FreeDead or at once
+    };
+    const TCase cases[] = {
+        {"few Zs, few moves", 6, 1, 3, 2},           {"few Zs, many moves", 4, 1, 150, 10},
+        {"one Z, moves only", 1, 1, 40, 0},          {"wide Z range", 50, 1000, 20, 5},
+        {"negative and positive Zs", 9, -37, 10, 3},
+    };
+    struct TEntry {
+        TNamedSprite* Sprite;
+        uint64_t Arrival;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        engine.Clear();
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        uint64_t arrivals = 0;
+        std::vector<TEntry> live;
+        int names = 0;
+        auto zOf = [&] { return static_cast<int>(next(c.ZSpan)) * c.ZStep; };
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            for (int i = 0; i < 40; ++i)
+                live.push_back(
+                    {new TNamedSprite(&engine, std::to_string(names++), zOf()), ++arrivals});
+            for (int i = 0; i < c.Moves; ++i) {
+                TEntry& e = live[next(static_cast<uint32_t>(live.size()))];
+                const int z = zOf();
+                if (z == e.Sprite->Z()) continue;
+                e.Sprite->SetZ(z);
+                e.Arrival = ++arrivals;
+            }
+            for (int i = 0; i < c.Frees && !live.empty(); ++i) {
+                const size_t k = next(static_cast<uint32_t>(live.size()));
+                if (i % 2)
+                    delete live[k].Sprite;
+                else
+                    live[k].Sprite->MarkDead();
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            engine.FreeDead();
+            ASSERT_EQ(engine.Count(), static_cast<int>(live.size()));
+            // Held and moved in creation order still.
+            std::vector<std::string> expected;
+            for (int i = 0; i < engine.Count(); ++i)
+                expected.push_back(static_cast<TNamedSprite*>(engine.Item(i))->Name);
+            std::vector<std::string> created;
+            for (const TEntry& e : live) created.push_back(e.Sprite->Name);
+            EXPECT_EQ(expected, created);
+
+            std::vector<TEntry> order = live;
+            std::sort(order.begin(), order.end(), [](const TEntry& a, const TEntry& b) {
+                if (a.Sprite->Z() != b.Sprite->Z()) return a.Sprite->Z() < b.Sprite->Z();
+                return a.Arrival > b.Arrival;
+            });
+            expected.clear();
+            for (const TEntry& e : order) expected.push_back(e.Sprite->Name);
+            Journal.clear();
+            engine.DrawAll();
+            EXPECT_EQ(Journal, expected);
+        }
+    }
+}
+
+TEST_F(SpriteEngine, ASpriteFreedByAnotherOnesDestructorInTheSweepIsGoneToo) {
+    struct TOwner : TNamedSprite {
+        TOwner(TSpriteEngine* e, TSprite* owned) : TNamedSprite(e, "owner"), Owned(owned) {}
+        ~TOwner() override { delete Owned; }
+        TSprite* Owned;
+    };
+    new TNamedSprite(&engine, "a");
+    auto* owned = new TNamedSprite(&engine, "owned");
+    new TNamedSprite(&engine, "b");
+    auto* owner = new TOwner(&engine, owned);
+    new TNamedSprite(&engine, "c");
+    owner->MarkDead();
+    engine.FreeDead();
+    ASSERT_EQ(engine.Count(), 3);
+    engine.MoveAll(1);
+    EXPECT_EQ(Journal, (std::vector<std::string>{"move a", "move b", "move c"}));
+    // The holes are gone: a sprite destroyed now is found where it is.
+    delete engine.Item(1);
+    ASSERT_EQ(engine.Count(), 2);
+    Journal.clear();
+    engine.DrawAll();
+    EXPECT_EQ(Journal, (std::vector<std::string>{"c", "a"}));
 }
 
 platform::TRgbImage Strip(int w, int h) {

@@ -260,6 +260,51 @@ TEST_F(BulletTest, WallsAreTestedBeforeThePlayer) {
     EXPECT_EQ(p->Energy, 4);
 }
 
+TEST_F(BulletTest, AShotOnAMonsterWallsAndThePlayerAtOnceMeetsEachInTurn) {
+    struct TCase {
+        const char* Name;
+        uint8_t Kind;
+        bool Enemy;
+        bool OnMonster; // a still monster of two hit points under the shot
+        int Walls;      // walls under the shot
+        int32_t HitPoints, Energy;
+        bool Used, Visible, Exploded;
+    };
+    const TCase cases[] = {
+        {"own shot, monster and wall", 1, false, true, 1, 1, 5, false, false, false},
+        {"own shot, two walls", 1, false, false, 2, 2, 5, false, false, false},
+        {"own bomb, monster and walls", 4, false, true, 2, 1, 5, true, false, true},
+        {"enemy shot, monster, walls, player", 1, true, true, 2, 2, 4, false, false, false},
+        {"enemy spit, player only", 3, true, false, 0, 2, 3, false, true, false},
+        {"enemy bomb, monster, walls, player", 4, true, true, 2, 2, 5, true, false, true},
+    };
+    const double x = PlayerX + 25, y = PlayerY + 10;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int bombs = CountSounds("Bomb_Explosion");
+        TPlayer* p = MakePlayer(PlayerX, PlayerY);
+        TMonster* m = Monster(3, x - 15, y - 10);
+        m->VX = 0;
+        if (!c.OnMonster) m->X = 100;
+        for (int i = 0; i < c.Walls; ++i) AddWall("Wall", x - 20 + 10 * i, y - 40 * i);
+        const int32_t damage[] = {0, 1, 2, 2, 5, 0};
+        TBullet* b = Shot(c.Kind, c.Enemy, damage[c.Kind], x, y);
+        Step();
+        EXPECT_EQ(m->HitPoints, c.HitPoints);
+        EXPECT_EQ(m->State, msAlive);
+        EXPECT_EQ(p->Energy, c.Energy);
+        EXPECT_EQ(BulletUsed[b->Slot], c.Used);
+        EXPECT_EQ(b->Deaded(), !c.Used);
+        EXPECT_EQ(b->Visible, c.Visible);
+        EXPECT_EQ(b->Exploded, c.Exploded);
+        EXPECT_EQ(CountSounds("Bomb_Explosion") - bombs, c.Exploded ? 1 : 0);
+        ClearLevelObjects();
+        p->MarkDead();
+        Player = nullptr;
+        Step();
+    }
+}
+
 TEST_F(BulletTest, ABombThatLandsOnThePlayerExplodesButItsFlameHurtsNobody) {
     TPlayer* p = MakePlayer(PlayerX, PlayerY);
     TBullet* b = Shot(4, true, 5, PlayerX + 20, PlayerY + 20);

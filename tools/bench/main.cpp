@@ -79,8 +79,11 @@ void FillPools(int) {
                          FloorY[i % 8]);
     for (int i = 1; i <= MonsterSlots; ++i)
         if (!MonsterUsed[i]) AddMonster(1 + i % MonsterKinds, 70 * i, FloorY[6]);
+    // The walls fill the field from FloorY[8] down; the shots fly in the clear band above them,
+    // both ways, and one that leaves comes back at its start.
     for (int i = 1; i <= BulletSlots; ++i)
-        if (!BulletUsed[i]) AddBullet(1, false, 0, 30 * i, FloorY[3] + 20, 4, 0);
+        if (!BulletUsed[i])
+            AddBullet(1, false, 0, 40 * i - 30, 20 + 20 * (i % 4), i % 2 ? 30 : -30, 0);
     // The player stays in the game: the frame is never a dialog's.
     Lives = 3;
     Player->Energy = 100;
@@ -112,7 +115,8 @@ int RunTicks() {
     shell::ShowHighScores();
     Phase("high_scores", form);
     shell::CloseHighScores();
-    shell::Randomize(1); // the same level and the same moves in every run
+    // One seed for every run, so that two runs play the same game and their counts compare.
+    shell::Randomize(1);
     world::StartGame();
     Ticks(form, 100, FillPools); // past the level's opening
     Phase("game_full", form, FillPools);
