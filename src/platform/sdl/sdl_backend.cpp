@@ -20,6 +20,9 @@ TSdlSession::TSdlSession() {
     // A click that brings the window to the front is still a click, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Looking for joysticks at every look for events costs more than the rest of an idle
+    // tick; TInput::Refresh does it at its own pace.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Pyre Wick: no display available: %s\n", SDL_GetError());
         std::fflush(stderr);

@@ -7,6 +7,13 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// Ticks between two looks for a joystick plugged in while none is open.
+constexpr int JoystickLookInterval = 10;
+
+} // namespace
+
 int ScaleAxis(int raw) {
     if (raw < -32768) raw = -32768;
     if (raw > 32767) raw = 32767;
@@ -47,7 +54,18 @@ void TInput::Refresh() {
 
     axes_ = {};
     buttons_ = 0;
-    if (!joystick_ || !SDL_JoystickGetAttached(joystick_)) return;
+    // SDL no longer reads the joysticks at every look for events (TSdlSession): ours is read
+    // here, and without one, a look for a new one every few ticks is soon enough. Devices
+    // coming and going arrive as events from here.
+    if (!joystick_) {
+        if (untilLookForJoysticks_-- <= 0) {
+            untilLookForJoysticks_ = JoystickLookInterval;
+            SDL_JoystickUpdate();
+        }
+        return;
+    }
+    SDL_JoystickUpdate();
+    if (!SDL_JoystickGetAttached(joystick_)) return;
     const int axes = SDL_JoystickNumAxes(joystick_);
     for (int a = 0; a < 2 && a < axes; ++a)
         axes_[static_cast<size_t>(a)] = ScaleAxis(SDL_JoystickGetAxis(joystick_, a));

@@ -44,6 +44,7 @@ private:
     _SDL_Joystick* joystick_ = nullptr;
     std::array<int, 2> axes_{};
     uint32_t buttons_ = 0;
+    int untilLookForJoysticks_ = 0; // refreshes until the next look for a plugged-in one
 };
 
 } // namespace platform::sdl
