@@ -25,16 +25,10 @@ struct TDrawCall {
     TKind Kind = dcFill;
     int Pattern = 0;
     int Left = 0, Top = 0, Right = 0, Bottom = 0; // fill: Left holds the colour
-    bool operator==(const TDrawCall& o) const {
-        // Word by word: a call to memcmp would cost more than the comparing.
-        uint64_t a[5], b[5];
-        std::memcpy(a, this, sizeof a);
-        std::memcpy(b, &o, sizeof b);
-        return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4])) == 0;
-    }
+    bool operator==(const TDrawCall& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 static_assert(sizeof(TDrawCall) == 2 * sizeof(uint64_t) + 6 * sizeof(int), "no padding");
-static_assert(sizeof(TDrawCall) == 5 * sizeof(uint64_t), "compared as five words");
+static_assert(sizeof(TDrawCall) == 5 * sizeof(uint64_t), "hashed as five words");
 
 // An RGB565 picture in memory; the back buffer is one of these.
 //
@@ -125,12 +119,6 @@ private:
     std::vector<uint32_t> lastStart_, lastEntries_, pendingStart_, pendingEntries_;
     std::vector<TRect> lastBounds_, pendingBounds_;
     std::vector<uint8_t> pendingSolid_; // per call: whether its picture is solid
-    // Scratch of RunHidden: the column ranges hidden over the whole clip, the other later
-    // solid calls, and what is left to draw of each call.
-    struct TSpan {
-        int Left, Right;
-    };
-    void AddCover(int left, int right);
     // Every call of a frame gets a number that a call of the next frame shares exactly when
     // the two are the same, so the calls of a tile compare as numbers. The calls of the
     // last frame are found by their content through an open-addressed table.
@@ -138,6 +126,12 @@ private:
     uint64_t newCallId_ = 0;
     std::vector<uint64_t> pendingIds_, lastIds_;
     std::vector<uint32_t> pendingTable_, lastTable_; // call number + 1, 0 where free
+    // Scratch of RunHidden: the column ranges hidden over the whole clip, the other later
+    // solid calls, and what is left to draw of each call.
+    struct TSpan {
+        int Left, Right;
+    };
+    void AddCover(int left, int right);
     std::vector<TSpan> cover_;
     std::vector<TRect> partial_;
     std::vector<TRect> visible_;
