@@ -32,6 +32,11 @@ const char* const LineEnd = "\r\n";
 const char* const TempSuffix = ".tmp";
 const char* const PairSuffix = ".new";
 
+// A folder found under a pair name is moved to that name with this after it, and a
+// number from 2 on when that is taken too.
+const char* const AsideSuffix = ".aside";
+const int AsideNames = 100;
+
 std::string HighScoresPath() { return SaveFolder + "/hs"; }
 
 std::string OptionsPath() { return SaveFolder + "/options"; }
@@ -40,9 +45,15 @@ bool Step(const char* name, const std::string& path) {
     return SaveStepHook == nullptr || SaveStepHook(name, path);
 }
 
-bool Exists(const std::string& path) {
+// What stands at a path, the path itself and not what a link there points to.
+enum class TEntry { None, File, Folder, Other };
+
+TEntry EntryAt(const std::string& path) {
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+    if (::lstat(path.c_str(), &st) != 0) return TEntry::None;
+    if (S_ISREG(st.st_mode)) return TEntry::File;
+    if (S_ISDIR(st.st_mode)) return TEntry::Folder;
+    return TEntry::Other;
 }
 
 bool Remove(const std::string& path) {
@@ -140,8 +151,8 @@ void ReadTable() {
     }
 }
 
-void ReadOptions(TGameOptions& options, std::string& check) {
-    TTextReader reader(OptionsPath());
+void ReadOptions(const std::string& path, TGameOptions& options, std::string& check) {
+    TTextReader reader(path);
     options.FullScreen = IntToBool(reader.ReadNumberLine());
     options.MusicOn = IntToBool(reader.ReadNumberLine());
     options.SoundOn = IntToBool(reader.ReadNumberLine());
@@ -164,11 +175,44 @@ std::string CheckStringOnDisk() {
     return check;
 }
 
-std::string CheckLineOnDisk() {
+std::string CheckLineOnDisk(const std::string& path) {
     TGameOptions options;
     std::string check;
-    ReadOptions(options, check);
+    ReadOptions(path, options, check);
     return check;
+}
+
+// Renames a folder without ever replacing what stands at the new name, even an empty
+// folder, which a plain rename would. Where the file system cannot promise that, the
+// name has just been seen free, and nothing else writes in this folder.
+bool RenameFolderToFreeName(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    return (errno == EINVAL || errno == ENOSYS) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The game never makes a folder under the name of a pair's new file, and no save could
+// remove one, so a folder there would block every later save of a new result. It may
+// hold somebody's things, so it is moved aside whole rather than removed.
+void MoveFolderAside(const std::string& path) {
+    if (EntryAt(path) != TEntry::Folder) return;
+    for (int n = 1; n <= AsideNames; ++n) {
+        const std::string aside = path + AsideSuffix + (n > 1 ? std::to_string(n) : "");
+        if (EntryAt(aside) != TEntry::None) continue;
+        if (!Step("rename", aside)) return;
+        if (RenameFolderToFreeName(path, aside)) return;
+        if (errno != EEXIST) return;
+    }
+}
+
+// Drops both new files of a pair save, options.new first: alone, it would be taken for
+// a save that only lacks its last rename. A folder that could not be moved aside stays,
+// and is no reason to keep hs.new.
+void DropPairFiles(const std::string& hsNew, const std::string& optionsNew) {
+    if (EntryAt(optionsNew) == TEntry::Folder || Remove(optionsNew)) {
+        if (EntryAt(hsNew) != TEntry::Folder) Remove(hsNew);
+    }
 }
 
 } // namespace
@@ -180,19 +224,25 @@ void ResetSaveFilesGlobals() { State = TSaveFilesState{}; }
 
 // A pair save writes hs.new, then options.new, then renames hs.new and then
 // options.new. So while hs.new is there no old file has been touched yet, and
-// the new files may be incomplete: both are dropped, options.new first (alone
-// it would mean the next case). Without hs.new, an options.new was complete
-// before hs was replaced, and it only needs its rename.
+// the new files may be incomplete: both are dropped. Without hs.new, an
+// options.new was complete before hs was replaced, and it only needs its
+// rename. Only a plain file can be such a save's, and only one that agrees
+// with the hs beside it; anything else there is dropped (a folder moved
+// aside) rather than taking the place of the options.
 void FinishInterruptedSave() {
     const std::string hsNew = HighScoresPath() + PairSuffix;
     const std::string optionsNew = OptionsPath() + PairSuffix;
-    if (Exists(hsNew)) {
-        if (Remove(optionsNew)) {
-            Remove(hsNew);
-        }
-    } else if (Exists(optionsNew)) {
+    MoveFolderAside(hsNew);
+    MoveFolderAside(optionsNew);
+    const TEntry hs = EntryAt(hsNew);
+    const TEntry options = EntryAt(optionsNew);
+    if (hs != TEntry::None && hs != TEntry::Folder) {
+        DropPairFiles(hsNew, optionsNew);
+    } else if (options == TEntry::File && CheckLineOnDisk(optionsNew) == CheckStringOnDisk()) {
         // Should the rename fail, options.new stays for the next try.
         Rename(optionsNew, OptionsPath());
+    } else if (options != TEntry::None && options != TEntry::Folder) {
+        Remove(optionsNew);
     }
 }
 
@@ -205,7 +255,7 @@ void SaveHighScores() { ReplaceFile(HighScoresPath(), HighScoresText()); }
 
 void LoadOptions() {
     FinishInterruptedSave();
-    ReadOptions(GameOptions, HighScoreCheck);
+    ReadOptions(OptionsPath(), GameOptions, HighScoreCheck);
 }
 
 void SaveOptions() { ReplaceFile(OptionsPath(), OptionsText()); }
@@ -226,15 +276,13 @@ void SaveOptionsAndHighScores() {
         }
         return;
     }
-    if (Remove(optionsNew)) {
-        Remove(hsNew);
-    }
+    DropPairFiles(hsNew, optionsNew);
     // No file is replaced alone when that would leave the pair disagreeing,
     // which the next start-up would answer by resetting the table.
     if (HighScoreCheckString() == CheckStringOnDisk()) {
         ReplaceFile(OptionsPath(), options);
     }
-    if (HighScoreCheckString() == CheckLineOnDisk()) {
+    if (HighScoreCheckString() == CheckLineOnDisk(OptionsPath())) {
         ReplaceFile(HighScoresPath(), table);
     }
 }

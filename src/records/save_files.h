@@ -30,7 +30,9 @@ void SaveOptions();
 // replaced on its own where it agrees with the other file as that stays.
 void SaveOptionsAndHighScores();
 
-// Finishes or drops a pair save that was cut off; both loads run it first.
+// Finishes or drops a pair save that was cut off; both loads and the pair save run
+// it first. A folder standing where a pair save writes its new files is moved aside
+// whole, under that name with ".aside" after it, so that it never blocks a save.
 void FinishInterruptedSave();
 
 // Points the save files back at Data/Save, with no step hook.
