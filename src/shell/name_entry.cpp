@@ -11,8 +11,6 @@ namespace shell {
 namespace {
 
 constexpr char Enter = 13, Backspace = 8, Space = ' ';
-// The name must end left of this, less the cursor's width.
-constexpr int32_t NameRightMargin = 504;
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

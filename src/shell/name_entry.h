@@ -1,8 +1,12 @@
 // Typing the player's name for the high-score table after a game.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace shell {
+
+// Letters go into the name while it ends left of this, less the cursor's width.
+constexpr int32_t NameRightMargin = 504;
 
 // S without its last character; empty stays empty.
 std::string DeleteLastChar(const std::string& s);

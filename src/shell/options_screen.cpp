@@ -51,11 +51,8 @@ const TOptionRow OptionRows[] = {
 };
 
 constexpr uint8_t OtherValueFont = 1, CurrentValueFont = 2, FreeTextFont = 3;
-constexpr int32_t FreeTextX = 294, FreeTextY = 367;
 
 constexpr char Backspace = 8, Space = ' ';
-// Letters go in while the text ends left of this, less the cursor's width.
-constexpr int32_t FreeTextRightMargin = 526;
 
 void DrawValue(const char* text, bool current, int32_t x, int32_t y) {
     SetFontStyle(current ? CurrentValueFont : OtherValueFont);

@@ -1,11 +1,17 @@
 // The options screen and its free-text entry.
 #pragma once
+#include <cstdint>
 
 #include "shell/captions.h"
 
 namespace shell {
 
 extern TCaption*& OptionsTitle;
+
+// Where the free text starts, in the big font.
+constexpr int32_t FreeTextX = 294, FreeTextY = 367;
+// Letters go into the free text while it ends left of this, less the cursor's width.
+constexpr int32_t FreeTextRightMargin = 526;
 
 enum TOptionsItem { oiDisplayMode = 1, oiMusic, oiSound, oiFreeText, oiBack };
 

@@ -10,6 +10,7 @@
 #include "shell/menu.h"
 #include "shell/mouse_cursor.h"
 #include "shell/screens.h"
+#include "world/dialog_layout.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
@@ -52,24 +53,29 @@ void PlayBlock() {
     PlayerControls();
 }
 
+void DrawDialogText(const TDialogText& t) { shell::DrawFontText(t.Text, t.X, t.Y); }
+
+void DrawDialogTexts(uint8_t kind) {
+    for (const TDialogText& t : DialogLayouts[kind].Texts)
+        if (t.Text) DrawDialogText(t);
+}
+
 void DrawNameEntry() {
     shell::SetFontStyle(BigFont);
-    shell::DrawFontText("Y O U R  N A M E:", 290, 237);
-    shell::DrawFontText(PlayerName, 290, 277);
+    DrawDialogTexts(gdNameEntry);
+    shell::DrawFontText(PlayerName, NameX, NameY);
     PlaceNameCursor();
 }
 
 void DrawSendQuery() {
     shell::SetFontStyle(BigFont);
-    shell::DrawFontText("SEND THE RESULT", 280, 217);
-    shell::DrawFontText("TO WORLD@S", 315, 262);
-    shell::DrawFontText("HIGHSCORES PAGE?", 270, 307);
+    DrawDialogTexts(gdSendQuery);
     if (!SendRequested) {
-        shell::DrawFontText("Y / N", 375, 352);
+        DrawDialogText(SendAnswerText);
         return;
     }
     SendRequested = false;
-    shell::DrawFontText("PLEASE WAIT", 312, 352);
+    DrawDialogText(SendWaitText);
     // The waiting frame is on the screen while the submission blocks the tick.
     Draw().ReleaseCanvas();
     Draw().PresentFrame();

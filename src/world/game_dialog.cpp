@@ -5,6 +5,7 @@
 #include "shell/font_text.h"
 #include "shell/input_flags.h"
 #include "shell/main_form.h"
+#include "world/dialog_layout.h"
 #include "world/game.h"
 #include "world/game_state.h"
 #include "world/level.h"
@@ -20,24 +21,6 @@ int32_t& GameDialogTimer = GameDialogState.GameDialogTimer;
 bool& SendRequested = GameDialogState.SendRequested;
 
 namespace {
-
-struct TDialogOpening {
-    const char* Sound; // nullptr: silent
-    const char* Window;
-    double X, Y;
-    int32_t Timer; // 0: no timer
-};
-
-constexpr TDialogOpening Dialogs[8] = {
-    {nullptr, nullptr, 0, 0, 0},
-    {nullptr, "WindowSmall", 292, 242, 2000},
-    {nullptr, "WindowSmall", 292, 242, 0},
-    {nullptr, "Window", 260, 217, 0},
-    {"Level_Complete", "WindowMedium", 260, 242, 2000},
-    {"GameOver", "Window", 260, 217, 2000},
-    {nullptr, "WindowMedium", 260, 217, 0},
-    {nullptr, "WindowBig", 200, 200, 0},
-};
 
 constexpr int DialogZ = 7;
 constexpr double NameCursorX = 290, NameCursorY = 300;
@@ -68,7 +51,7 @@ void NameEntryOrGameEnd() {
 void ShowGameDialog(uint8_t kind) {
     if (kind < gdLevelIntro || kind > gdSendQuery) return;
     if (GameDialog != gdNone) CloseGameDialog();
-    const TDialogOpening& d = Dialogs[kind];
+    const TDialogLayout& d = DialogLayouts[kind];
     if (d.Sound) shell::PlaySoundEffect(d.Sound, false);
     GameDialogWindow = new shell::TCaption(d.Window, d.X, d.Y);
     if (d.Timer) GameDialogTimer = d.Timer;

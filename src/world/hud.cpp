@@ -5,6 +5,7 @@
 
 #include "shell/font_text.h"
 #include "shell/main_form.h"
+#include "world/dialog_layout.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 #include "world/player.h"
@@ -21,28 +22,15 @@ void DrawNumber(int32_t n, int32_t rightX, int32_t step, int32_t y) {
     shell::DrawFontText(std::to_string(n), rightX - step * shell::ExtraDigits(n), y);
 }
 
-struct TDialogText {
-    const char* Text;
-    int32_t X, Y;
-};
-
-// The captions of dialogs 2 to 5; the level intro adds the level number to its own.
-const TDialogText DialogTexts[][2] = {
-    {{"P A U S E", 343, 284}, {nullptr, 0, 0}},
-    {{"F I N I S H  G A M E ?", 276, 274}, {"Y / N", 371, 313}},
-    {{"LEVEL COMPLETED", 273, 286}, {nullptr, 0, 0}},
-    {{"G A M E  O V E R", 290, 287}, {nullptr, 0, 0}},
-};
-
 void DrawDialogCaption() {
     if (GameDialog < gdLevelIntro || GameDialog > gdGameOver) return;
     shell::SetFontStyle(BigFont);
     if (GameDialog == gdLevelIntro) {
-        shell::DrawFontText("L E V E L   " + std::to_string(CurrentLevel),
-                            326 - 8 * shell::ExtraDigits(CurrentLevel), 284);
+        const TLevelIntroCaption c = LevelIntroCaption(CurrentLevel);
+        shell::DrawFontText(c.Text, c.X, c.Y);
         return;
     }
-    for (const TDialogText& t : DialogTexts[GameDialog - gdPause])
+    for (const TDialogText& t : DialogLayouts[GameDialog].Texts)
         if (t.Text) shell::DrawFontText(t.Text, t.X, t.Y);
 }
 

@@ -54,20 +54,21 @@ TCanvas DrawKeysPage(const std::vector<TMadePicture>& pictures) {
     Text(c, "WALK LEFT AND RIGHT", 150, 84);
     Key(c, "\xE2\x86\x91", 36, 112);
     Text(c, "JUMP  -  HOLD IT DOWN FOR A HIGH JUMP", 150, 120);
-    Text(c, "PRESS IT AGAIN IN THE AIR TO JUMP ONCE MORE", 150, 140);
-    x = Key(c, "SPACE", 36, 160);
-    Key(c, "CTRL", x, 160);
-    Text(c, "FIRE  (WHILE YOU CARRY THE GUN)", 170, 168);
-    x = Key(c, "P", 36, 200);
-    Text(c, "PAUSE", x + 2, 208);
-    x = Key(c, "ESC", 150, 200);
-    Text(c, "QUIT THE GAME", x + 2, 208);
-    x = Key(c, "ALT", 36, 236);
-    Text(c, "+", x, 244);
-    x = Key(c, "ENTER", x + 14, 236);
-    Text(c, "WINDOW OR FULL SCREEN", x + 2, 244);
-    Text(c, "PICK UP EVERY BOMB TO CLEAR THE LEVEL.", 36, 280, true);
-    Text(c, "MIND THE WATER!", 480, 280, true);
+    Text(c, "PRESS IT AGAIN IN THE AIR TO STOP A RISE", 150, 140);
+    Text(c, "OR TO FALL MORE SLOWLY", 150, 160);
+    x = Key(c, "SPACE", 36, 184);
+    Key(c, "CTRL", x, 184);
+    Text(c, "FIRE  (WHILE YOU CARRY THE GUN)", 170, 192);
+    x = Key(c, "P", 36, 216);
+    Text(c, "PAUSE", x + 2, 224);
+    x = Key(c, "ESC", 150, 216);
+    Text(c, "FINISH THE GAME  (Y / N)", x + 2, 224);
+    x = Key(c, "ALT", 36, 248);
+    Text(c, "+", x, 256);
+    x = Key(c, "ENTER", x + 14, 248);
+    Text(c, "WINDOW OR FULL SCREEN", x + 2, 256);
+    Text(c, "TAKE EVERY BOMB, MINE AND DYNAMITE TO CLEAR THE LEVEL.", 36, 286, true);
+    Text(c, "MIND THE WATER!", 560, 286, true);
     Sprite(c, pictures, "PlayerRight", 560, 110, 110, 104);
     Sprite(c, pictures, "Water", 560, 214, 110, 40);
     return c;
@@ -111,18 +112,18 @@ TCanvas DrawMonstersPage(const std::vector<TMadePicture>& pictures) {
     TCanvas c = Page("MONSTERS");
     Entries(c, pictures,
             {{"Monster1Right", "WALKER", "PATROLS ITS PLATFORM"},
-             {"Monster4Right", "GUNNER", "WALKS AND SHOOTS AT YOU"},
+             {"Monster4Right", "GUNNER", "WALKS AND SHOOTS AHEAD"},
              {"Monster2", "BOUNCER", "BOUNCES ALL OVER THE SKY"},
              {"Monster3Right", "ROCKET FISH", "DASHES ACROSS THE TOP"}},
             26, 66, 52, 64);
     Entries(c, pictures,
             {{"Monster5", "CHASER", "HUNTS YOU DOWN"},
-             {"Monster6", "SPITTER", "ITS SPIT BURNS OR FREEZES"},
+             {"Monster6", "SPITTER", "ITS SPIT HURTS OR FREEZES YOU"},
              {"Monster7", "BOMBER", "DROPS BOMBS FROM ABOVE"}},
             390, 66, 52, 64);
     Text(c, "A MONSTER'S TOUCH COSTS A LIFE:", 390, 232, true);
     Text(c, "SHOOT IT, OR WEAR THE ENERGO SHIELD.", 390, 252);
-    Text(c, "ICE MAKES YOU FREEZE FOR A WHILE.", 390, 276);
+    Text(c, "ICY SHOTS FREEZE YOU FOR FIVE SECONDS.", 390, 276);
     return c;
 }
 

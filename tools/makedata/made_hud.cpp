@@ -173,10 +173,12 @@ struct TWindowArt {
     const char* Name;
     int Width, Height;
 };
-const TWindowArt Windows[] = {{"WindowSmall", 216, 116},
-                              {"Window", 280, 166},
-                              {"WindowMedium", 280, 116},
-                              {"WindowBig", 400, 200}};
+// Wide enough that every text a dialog writes keeps as much room on its right as on its
+// left: the windows stand where the game puts them, so they grow to the right.
+const TWindowArt Windows[] = {{"WindowSmall", 226, 116},
+                              {"Window", 294, 166},
+                              {"WindowMedium", 283, 116},
+                              {"WindowBig", 413, 200}};
 
 } // namespace
 

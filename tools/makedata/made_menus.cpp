@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "glyph_columns.h"
 #include "menu_buttons.h"
 #include "motifs.h"
 #include "palette.h"
 #include "picture_kit.h"
+#include "shell/options_screen.h"
 #include "text_ink.h"
 
 namespace makedata {
@@ -79,6 +81,15 @@ struct TOptionRow {
 const TOptionRow OptionRows[] = {
     {"DISPLAY MODE", 221}, {"MUSIC", 269}, {"SOUND EFFECTS", 317}, {"FREE TEXT", 365}};
 constexpr int TableX = 26, TableY = 126;
+constexpr int CursorW = 20, CursorH = 6;
+
+// Screen x just right of the farthest ink the free text can reach: a letter goes in while
+// the text ends left of the margin less the cursor, and the widest letter may be that one.
+int FreeTextFieldEnd() {
+    int widest = 0;
+    for (int i = 'A' - 47; i <= 'Z' - 47; ++i) widest = std::max(widest, BigGlyphWidths[i]);
+    return shell::FreeTextRightMargin - CursorW - 1 + widest;
+}
 
 TCanvas DrawOptionsTable() {
     TCanvas c(748, 320, pal::Key);
@@ -88,8 +99,15 @@ TCanvas DrawOptionsTable() {
         c.FillRoundRect(31 - TableX + 6, y + 6, 238, 30, 6, pal::PanelDeep);
         DrawLabel(c, row.Label, 17, 31 - TableX + 28, y + 14, EAlign::Left, pal::White, pal::Cream,
                   pal::Ink, 2);
-        // A groove under the values, from x 292 to the panel's right.
-        c.FillRect(286 - TableX, y + 36, 430, 2, pal::PanelDeep);
+        if (row.ScreenY != OptionRows[3].ScreenY) {
+            // A groove under the values, from x 292 to the panel's right.
+            c.FillRect(286 - TableX, y + 36, 430, 2, pal::PanelDeep);
+            continue;
+        }
+        // The free text's field: a lit line as long as typing lets the text run.
+        const int left = 286 - TableX, right = FreeTextFieldEnd() - TableX;
+        c.FillRect(left, y + 36, right - left, 2, pal::PanelRim);
+        c.FillRect(left, y + 38, right - left, 1, pal::Ink);
     }
     return c;
 }
@@ -138,9 +156,9 @@ TCanvas DrawBombPointer() {
 }
 
 TCanvas DrawCursor() {
-    TCanvas c(20, 6, pal::Key);
-    c.FillRect(0, 0, 20, 6, pal::Ink);
-    c.VerticalGradient(1, 1, 18, 4, pal::FlameYellow, pal::FlameRed);
+    TCanvas c(CursorW, CursorH, pal::Key);
+    c.FillRect(0, 0, CursorW, CursorH, pal::Ink);
+    c.VerticalGradient(1, 1, CursorW - 2, CursorH - 2, pal::FlameYellow, pal::FlameRed);
     return c;
 }
 
