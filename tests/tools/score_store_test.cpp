@@ -2,6 +2,7 @@
 // and the files it refuses at start.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -288,4 +289,39 @@ TEST_F(ScoreStoreTest, StrayFilesAreRefusedByName) {
             ThrowsNaming([&] { TScoreStore store(place.File("scores.db")); }, place.File(f.name)))
             << f.name << " of " << f.bytes.size() << " bytes";
     }
+}
+
+TEST_F(ScoreStoreTest, AnEarlierDatabaseKeepsItsResultsAndLosesItsStoredTokens) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE results (id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                           " score INTEGER NOT NULL, add_text TEXT NOT NULL,"
+                           " submitted TEXT NOT NULL);"
+                           "CREATE TABLE tokens (token TEXT PRIMARY KEY, issued INTEGER NOT NULL,"
+                           " used INTEGER NOT NULL DEFAULT 0);"
+                           "INSERT INTO results VALUES (1, 'OLD', 77, 'X', '2020-01-01 00:00:00');"
+                           "INSERT INTO tokens (token, issued) VALUES ('abc', 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    {
+        auto store = Open();
+        const auto best = store->Best(5);
+        ASSERT_EQ(best.size(), 1u);
+        EXPECT_EQ(best[0].Name, "OLD");
+        EXPECT_EQ(best[0].Score, 77);
+        EXPECT_FALSE(store->StoreResult(Result("abc")));
+        EXPECT_TRUE(store->StoreResult(Result(store->IssueToken())));
+    }
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'tokens'", -1,
+                                 &query, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(query, 0), 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
 }

@@ -18,9 +18,21 @@ namespace {
 // A failure of SQLite, with its result code.
 class TSqliteError : public std::runtime_error {
 public:
-    TSqliteError(sqlite3* db, int code)
-        : std::runtime_error(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)), Code(code) {}
+    TSqliteError(sqlite3* db, int code) : std::runtime_error(Describe(db, code)), Code(code) {}
     int Code;
+
+private:
+    // SQLite's words, and the system's where a file could not be opened, read or written.
+    static std::string Describe(sqlite3* db, int code) {
+        std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        const int primary = code & 0xFF;
+        const int system = db ? sqlite3_system_errno(db) : 0;
+        if (system != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                            primary == SQLITE_READONLY || primary == SQLITE_FULL)) {
+            why += std::string(" (") + std::strerror(system) + ")";
+        }
+        return why;
+    }
 };
 
 // One prepared statement, finalised on every way out.
@@ -152,7 +164,14 @@ int64_t TScoreStore::Now() const {
     return clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr));
 }
 
-std::string TScoreStore::IssueToken() { return MakeToken(key_, Now()); }
+std::string TScoreStore::IssueToken() {
+    try {
+        return MakeToken(key_, Now());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scoreserver: no token issued: %s\n", e.what());
+        throw;
+    }
+}
 
 bool TScoreStore::StoreResult(const TResult& result) {
     int64_t issued = 0;
