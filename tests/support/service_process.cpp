@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,26 @@ namespace {
 
 const char* const Setpriv = "/usr/bin/setpriv";
 
+// Whether others may pass through every folder above `path`.
+bool OthersReach(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        struct stat st {};
+        if (::stat(path.substr(0, slash).c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool TServiceProgram::CanRunAsNobody() { return ::geteuid() == 0 && ::access(Setpriv, X_OK) == 0; }
+bool TServiceProgram::CanRunAsNobody(const std::string& folder) {
+    if (::geteuid() != 0 || ::access(Setpriv, X_OK) != 0) return false;
+    if (!OthersReach(PYREWICK_SCORESERVER) || !OthersReach(folder)) return false;
+    TServiceProgram help({"--help"}, "/dev/null", true);
+    return help.WaitForEnd(5000) == 0;
+}
 
 TServiceProgram::TServiceProgram(const std::vector<std::string>& args, const std::string& errorFile,
                                  bool asNobody)

@@ -26,8 +26,9 @@ public:
     void Signal(int signal);
     std::string Errors() const;
 
-    // Whether this test run can start programs as nobody.
-    static bool CanRunAsNobody();
+    // Whether this test run can start the service as nobody with its files in `folder`:
+    // root, setpriv, and every folder above both the program and `folder` open to others.
+    static bool CanRunAsNobody(const std::string& folder);
 
 private:
     pid_t pid_ = 0;

@@ -57,8 +57,12 @@ void MakeDatabaseOfNobody(const std::string& database) {
 } // namespace
 
 TEST(ScoreServerStartup, FilesNobodyCannotUseAreRefusedByName) {
-    if (!TServiceProgram::CanRunAsNobody()) {
-        GTEST_SKIP() << "needs root and setpriv to run the service as nobody";
+    {
+        testsupport::TScratchFolder probe;
+        if (!TServiceProgram::CanRunAsNobody(probe.Path())) {
+            GTEST_SKIP() << "needs root, setpriv, and the service and the test folders open to"
+                            " others, to run the service as nobody";
+        }
     }
     const struct {
         const char* what;
