@@ -247,6 +247,13 @@ void TScoreStore::Commit(const std::vector<TPending*>& batch) {
             p->Stored = false;
             p->Error = error;
         }
+    } catch (...) {
+        std::fprintf(stderr, "scoreserver: %zu result(s) not stored in %s: unknown error\n",
+                     batch.size(), file_.c_str());
+        for (TPending* p : batch) {
+            p->Stored = false;
+            p->Error = std::current_exception();
+        }
     }
 }
 
