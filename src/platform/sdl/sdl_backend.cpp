@@ -140,8 +140,11 @@ void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
             pressed_ = false;
             app.Activate(false);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: display_.Redraw(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            display_.KeepWindowSize();
+            display_.Redraw();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: display_.Redraw(); break;
         default: break;
         }
         break;
