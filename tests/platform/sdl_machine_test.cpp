@@ -226,6 +226,36 @@ TEST(SdlMachine, WindowOffersMaximiseYetKeepsItsSize) {
     EXPECT_EQ(h, 600);
 }
 
+// The maximise command arrives when the window manager has already moved the window to
+// where it maximises it; back from full screen the window stands where the player had it.
+TEST(SdlMachine, BackFromFullScreenWhereTheWindowStoodBeforeMaximising) {
+    TRig rig;
+    platform::sdl::TDisplay& display = rig.Machine.Display();
+    display.Open(false);
+    SDL_Window* window = display.Window();
+    ASSERT_NE(window, nullptr);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = SDL_WINDOWEVENT_MOVED;
+    SDL_SetWindowPosition(window, 40, 30); // the player drags it
+    event.window.data1 = 40;
+    event.window.data2 = 30;
+    rig.Machine.Dispatch(rig.App, event);
+    SDL_SetWindowPosition(window, 0, 19); // maximised by the window manager, not yet told
+    display.Close();
+    display.Open(true);
+    event.window.data1 = 0; // the move of the maximise, seen in full screen
+    event.window.data2 = 0;
+    rig.Machine.Dispatch(rig.App, event);
+    display.Close();
+    display.Open(false);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
+}
+
 TEST(SdlMachine, RepeatedFramesAreNotShownAgain) {
     TRig rig;
     platform::sdl::TDisplay& display = rig.Machine.Display();

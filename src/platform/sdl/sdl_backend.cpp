@@ -145,6 +145,9 @@ void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
             display_.Redraw();
             break;
         case SDL_WINDOWEVENT_EXPOSED: display_.Redraw(); break;
+        case SDL_WINDOWEVENT_MOVED:
+            display_.WindowMoved(event.window.data1, event.window.data2);
+            break;
         default: break;
         }
         break;

@@ -91,6 +91,14 @@ void TDisplay::CoverScreen() {
     CoverScreenWithoutWindowManager(window_, screen.x, screen.y, screen.w, screen.h);
 }
 
+void TDisplay::WindowMoved(int x, int y) {
+    if (!window_ || fullScreen_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    placementSeen_ = true;
+    seenX_ = x;
+    seenY_ = y;
+}
+
 void TDisplay::KeepWindowSize() {
     if (!window_ || fullScreen_) return;
     // Maximised, the window is on its way to full screen (the event comes next).
@@ -103,7 +111,12 @@ void TDisplay::KeepWindowSize() {
 
 void TDisplay::SwitchMode(bool fullScreen) {
     if (fullScreen) {
-        SDL_GetWindowPosition(window_, &storedX_, &storedY_);
+        if (placementSeen_) {
+            storedX_ = seenX_;
+            storedY_ = seenY_;
+        } else {
+            SDL_GetWindowPosition(window_, &storedX_, &storedY_);
+        }
         placementStored_ = true;
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             Fail("full screen");

@@ -41,6 +41,9 @@ public:
     // A window that is not full screen keeps 800x600 whoever changed it: it may grow only
     // so that window managers offer the maximise box.
     void KeepWindowSize();
+    // The window was moved to (x, y); where it stood last as a plain window is where it
+    // goes back to from full screen.
+    void WindowMoved(int x, int y);
     // The window's point (wx, wy) in surface pixels, by where the picture lies in the part
     // of the window on the screen; false over a bar or with no window.
     bool ToSurface(int wx, int wy, int& sx, int& sy) const;
@@ -98,6 +101,10 @@ private:
     // Where the window stood when it went full screen; it goes back there.
     bool placementStored_ = false;
     int storedX_ = 0, storedY_ = 0;
+    // Where it stood last as a plain window: when the maximise command comes, the window
+    // is already where the window manager maximised it.
+    bool placementSeen_ = false;
+    int seenX_ = 0, seenY_ = 0;
 };
 
 } // namespace platform::sdl
