@@ -208,6 +208,18 @@ TEST(SdlMachine, WindowOffersMaximiseYetKeepsItsSize) {
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
     EXPECT_TRUE(rig.Take().empty());
+    // A window manager that insists at once (a tiling one) is not answered at once each
+    // time, which would go on for ever; the loop asks again a little later.
+    SDL_SetWindowSize(window, 900, 700);
+    rig.Machine.Dispatch(rig.App, event);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 700);
+    SDL_Delay(300);
+    display.KeepWindowSize();
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
 
     // Full screen has the screen's size, which stays.
     display.Close();

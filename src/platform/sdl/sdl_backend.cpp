@@ -103,6 +103,7 @@ int TMachine::Run(TApplication& app, const std::function<bool()>& done) {
             SDL_Delay(10); // a failed wait must not turn into a busy loop
         }
         app.Idle();
+        display_.KeepWindowSize();
     }
     return 0;
 }

@@ -19,6 +19,9 @@ namespace {
     throw EError(std::string("Cannot open the display: ") + what + ": " + SDL_GetError());
 }
 
+// How long a window whose size was set back waits before it is set back again.
+constexpr uint32_t ResizeRetryMs = 250;
+
 // Pixels the fast conversion takes at a time.
 constexpr int ConvertBlock = 16;
 
@@ -105,8 +108,15 @@ void TDisplay::KeepWindowSize() {
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w != SurfaceWidth || h != SurfaceHeight)
-        SDL_SetWindowSize(window_, SurfaceWidth, SurfaceHeight);
+    if (w == SurfaceWidth && h == SurfaceHeight) return;
+    // A window manager that sets the size again as soon as it hears of ours (a tiling one)
+    // would keep both busy for ever: asked again only after a pause, by the loop's next
+    // round. Meanwhile the picture fills whatever size the window has.
+    const uint32_t now = SDL_GetTicks();
+    if (sizeUndone_ && now - sizeUndoneAt_ < ResizeRetryMs) return;
+    sizeUndone_ = true;
+    sizeUndoneAt_ = now;
+    SDL_SetWindowSize(window_, SurfaceWidth, SurfaceHeight);
 }
 
 void TDisplay::SwitchMode(bool fullScreen) {

@@ -39,7 +39,8 @@ public:
     // tick runs (the game inactive), or that changed its size; looks at its size first.
     void Redraw();
     // A window that is not full screen keeps 800x600 whoever changed it: it may grow only
-    // so that window managers offer the maximise box.
+    // so that window managers offer the maximise box. Called at each change of size and
+    // at each round of the loop.
     void KeepWindowSize();
     // The window was moved to (x, y); where it stood last as a plain window is where it
     // goes back to from full screen.
@@ -104,6 +105,8 @@ private:
     // Where it stood last as a plain window: when the maximise command comes, the window
     // is already where the window manager maximised it.
     bool placementSeen_ = false;
+    bool sizeUndone_ = false; // and when, by SDL's clock
+    uint32_t sizeUndoneAt_ = 0;
     int seenX_ = 0, seenY_ = 0;
 };
 
