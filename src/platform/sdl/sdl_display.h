@@ -57,8 +57,6 @@ public:
     // Asks the window system how big the window really is; false where it cannot tell.
     using TWindowMeasure = bool (*)(SDL_Window* window, int& width, int& height);
     void MeasureWindowWith(TWindowMeasure measure) { measure_ = measure; }
-    // The part of the window surface on the screen, as last measured.
-    TSize Visible() const { return visible_; }
 
 private:
     void Create(bool fullScreen);
@@ -82,7 +80,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     TWindowMeasure measure_ = XWindowSize;
-    TSize visible_;
+    TSize visible_; // the part of the window surface on the screen, as last measured
     bool open_ = false;
     bool fullScreen_ = false;
     bool hasFrame_ = false;
@@ -105,9 +103,10 @@ private:
     // Where it stood last as a plain window: when the maximise command comes, the window
     // is already where the window manager maximised it.
     bool placementSeen_ = false;
-    bool sizeUndone_ = false; // and when, by SDL's clock
-    uint32_t sizeUndoneAt_ = 0;
     int seenX_ = 0, seenY_ = 0;
+    // The size was set back to 800x600, and when, by SDL's clock.
+    bool sizeUndone_ = false;
+    uint32_t sizeUndoneAt_ = 0;
 };
 
 } // namespace platform::sdl
