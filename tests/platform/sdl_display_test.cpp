@@ -206,12 +206,16 @@ uint16_t Shown(SDL_Window* window, int wx, int wy) {
     return out;
 }
 
-// Every window pixel holds the frame pixel the mouse mapping gives it, or black on a bar.
-void ExpectWindowShows(platform::sdl::TDisplay& display, const platform::TSurface& frame) {
-    int w = 0, h = 0;
+// Every window pixel holds the frame pixel the mouse mapping gives it, or black on a bar;
+// within the part of the window that is on the screen when it is given (width and height),
+// else within the whole surface.
+void ExpectWindowShows(platform::sdl::TDisplay& display, const platform::TSurface& frame, int w = 0,
+                       int h = 0) {
     SDL_Surface* s = SDL_GetWindowSurface(display.Window());
-    w = s->w;
-    h = s->h;
+    if (w == 0) {
+        w = s->w;
+        h = s->h;
+    }
     int wrong = 0;
     for (int wy = 0; wy < h; wy += 3)
         for (int wx = 0; wx < w; wx += 5) {
@@ -275,6 +279,53 @@ TEST(SdlDisplay, ARecordedFrameSendsWhereItChanged) {
         ExpectWindowShows(display, frame);
     }
     EXPECT_EQ(display.FramesShown(), 4); // the repeated frame is not sent again
+}
+
+// The size the window system reports for the game's window, whatever SDL thinks it is.
+platform::sdl::TSize ReportedWindow;
+
+bool ReportWindow(SDL_Window*, int& width, int& height) {
+    width = ReportedWindow.W;
+    height = ReportedWindow.H;
+    return true;
+}
+
+// A full screen that the window system did not carry out (no window manager) leaves SDL a
+// desktop-sized surface over the 800x600 window: the picture must fill what is on the
+// screen, and the mouse map to it, not to a picture scaled for the surface.
+TEST(SdlDisplay, PictureFillsTheWindowThatReallyExists) {
+    platform::sdl::TMachine machine;
+    platform::sdl::TDisplay& display = machine.Display();
+    display.MeasureWindowWith(ReportWindow);
+    ReportedWindow = {800, 600};
+    display.Open(false);
+    platform::TSurface frame;
+    Paint(frame, 6, 0, platform::SurfaceHeight);
+    display.Present(frame);
+    display.Close();
+    display.Open(true);
+    const SDL_Surface* s = SDL_GetWindowSurface(display.Window());
+    ASSERT_GT(s->w, 800); // the desktop's size, as SDL sees the full screen
+    ExpectWindowShows(display, frame, 800, 600);
+    int x = -1, y = -1;
+    ASSERT_TRUE(display.ToSurface(799, 599, x, y));
+    EXPECT_EQ(x, 799);
+    EXPECT_EQ(y, 599);
+    EXPECT_FALSE(display.ToSurface(850, 300, x, y));
+    Paint(frame, 7, 300, 310); // the frames after it go there too
+    display.Present(frame);
+    ExpectWindowShows(display, frame, 800, 600);
+
+    // The window grows to the surface (granted late): its next exposure scales the picture.
+    ReportedWindow = {s->w, s->h};
+    display.Redraw();
+    ExpectWindowShows(display, frame);
+    ASSERT_TRUE(display.ToSurface(s->w - 1, s->h - 1, x, y));
+    EXPECT_EQ(x, 799);
+    EXPECT_EQ(y, 599);
+    Paint(frame, 8, 0, 5);
+    display.Present(frame);
+    ExpectWindowShows(display, frame);
 }
 
 } // namespace

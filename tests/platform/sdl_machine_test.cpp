@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -176,6 +177,95 @@ TEST(SdlMachine, DisplaySwitchesOneWindowBetweenModes) {
     display.WindowSize(w, h);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
+}
+
+// A window manager offers maximising only to a window that may grow; the game takes the
+// maximise command as the full-screen switch and keeps its window at 800x600 otherwise.
+TEST(SdlMachine, WindowOffersMaximiseYetKeepsItsSize) {
+    TRig rig;
+    platform::sdl::TDisplay& display = rig.Machine.Display();
+    display.Open(false);
+    SDL_Window* window = display.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+    rig.Machine.Dispatch(rig.App, event);
+    EXPECT_EQ(rig.Take(), (TLog{"sys 61488"}));
+
+    // Dragged larger by its frame: back to 800x600.
+    SDL_SetWindowSize(window, 900, 700);
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    rig.Machine.Dispatch(rig.App, event);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_TRUE(rig.Take().empty());
+    // A window manager that insists at once (a tiling one) is not answered at once each
+    // time, which would go on for ever; the loop asks again a little later.
+    SDL_SetWindowSize(window, 900, 700);
+    rig.Machine.Dispatch(rig.App, event);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 700);
+    SDL_Delay(300);
+    display.KeepWindowSize();
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+
+    // Full screen has the screen's size, which stays.
+    display.Close();
+    display.Open(true);
+    int fw = 0, fh = 0;
+    SDL_GetWindowSize(window, &fw, &fh);
+    ASSERT_GT(fw, 800);
+    rig.Machine.Dispatch(rig.App, event);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, fw);
+    EXPECT_EQ(h, fh);
+    display.Close();
+    display.Open(false);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+}
+
+// The maximise command arrives when the window manager has already moved the window to
+// where it maximises it; back from full screen the window stands where the player had it.
+TEST(SdlMachine, BackFromFullScreenWhereTheWindowStoodBeforeMaximising) {
+    TRig rig;
+    platform::sdl::TDisplay& display = rig.Machine.Display();
+    display.Open(false);
+    SDL_Window* window = display.Window();
+    ASSERT_NE(window, nullptr);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = SDL_WINDOWEVENT_MOVED;
+    SDL_SetWindowPosition(window, 40, 30); // the player drags it
+    event.window.data1 = 40;
+    event.window.data2 = 30;
+    rig.Machine.Dispatch(rig.App, event);
+    SDL_SetWindowPosition(window, 0, 19); // maximised by the window manager, not yet told
+    display.Close();
+    display.Open(true);
+    event.window.data1 = 0; // the move of the maximise, seen in full screen
+    event.window.data2 = 0;
+    rig.Machine.Dispatch(rig.App, event);
+    display.Close();
+    display.Open(false);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
 }
 
 TEST(SdlMachine, RepeatedFramesAreNotShownAgain) {

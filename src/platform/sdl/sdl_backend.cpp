@@ -103,6 +103,7 @@ int TMachine::Run(TApplication& app, const std::function<bool()>& done) {
             SDL_Delay(10); // a failed wait must not turn into a busy loop
         }
         app.Idle();
+        display_.KeepWindowSize();
     }
     return 0;
 }
@@ -140,8 +141,14 @@ void TMachine::Dispatch(TApplication& app, const SDL_Event& event) {
             pressed_ = false;
             app.Activate(false);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: display_.Redraw(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            display_.KeepWindowSize();
+            display_.Redraw();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: display_.Redraw(); break;
+        case SDL_WINDOWEVENT_MOVED:
+            display_.WindowMoved(event.window.data1, event.window.data2);
+            break;
         default: break;
         }
         break;

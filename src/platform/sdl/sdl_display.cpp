@@ -19,6 +19,9 @@ namespace {
     throw EError(std::string("Cannot open the display: ") + what + ": " + SDL_GetError());
 }
 
+// How long a window whose size was set back waits before it is set back again.
+constexpr uint32_t ResizeRetryMs = 250;
+
 // Pixels the fast conversion takes at a time.
 constexpr int ConvertBlock = 16;
 
@@ -67,25 +70,67 @@ void TDisplay::Create(bool fullScreen) {
     // The window's surface in its own memory, not an OpenGL texture behind it: SDL would
     // otherwise load an OpenGL stack just to find out whether one is fast.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Resizable, or window managers offer no maximise box, and maximising is the way to
+    // full screen; KeepWindowSize undoes any other change of size.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Pyre Wick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                SurfaceWidth, SurfaceHeight, flags);
     if (!window_) Fail("window");
+    SDL_SetWindowMinimumSize(window_, SurfaceWidth, SurfaceHeight);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) Fail("window surface");
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
     SDL_ShowWindow(window_);
+    if (fullScreen) CoverScreen();
     SDL_RaiseWindow(window_);
+}
+
+void TDisplay::CoverScreen() {
+    SDL_Rect screen{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetDisplayBounds(index, &screen) != 0) return;
+    CoverScreenWithoutWindowManager(window_, screen.x, screen.y, screen.w, screen.h);
+}
+
+void TDisplay::WindowMoved(int x, int y) {
+    if (!window_ || fullScreen_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    placementSeen_ = true;
+    seenX_ = x;
+    seenY_ = y;
+}
+
+void TDisplay::KeepWindowSize() {
+    if (!window_ || fullScreen_) return;
+    // Maximised, the window is on its way to full screen (the event comes next).
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w == SurfaceWidth && h == SurfaceHeight) return;
+    // A window manager that sets the size again as soon as it hears of ours (a tiling one)
+    // would keep both busy for ever: asked again only after a pause, by the loop's next
+    // round. Meanwhile the picture fills whatever size the window has.
+    const uint32_t now = SDL_GetTicks();
+    if (sizeUndone_ && now - sizeUndoneAt_ < ResizeRetryMs) return;
+    sizeUndone_ = true;
+    sizeUndoneAt_ = now;
+    SDL_SetWindowSize(window_, SurfaceWidth, SurfaceHeight);
 }
 
 void TDisplay::SwitchMode(bool fullScreen) {
     if (fullScreen) {
-        SDL_GetWindowPosition(window_, &storedX_, &storedY_);
+        if (placementSeen_) {
+            storedX_ = seenX_;
+            storedY_ = seenY_;
+        } else {
+            SDL_GetWindowPosition(window_, &storedX_, &storedY_);
+        }
         placementStored_ = true;
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             Fail("full screen");
+        CoverScreen();
     } else {
         if (SDL_SetWindowFullscreen(window_, 0) != 0) Fail("window mode");
         SDL_SetWindowSize(window_, SurfaceWidth, SurfaceHeight);
@@ -239,7 +284,18 @@ void TDisplay::ConvertSpan(const uint16_t* in, int count, uint8_t* out,
 }
 
 void TDisplay::Redraw() {
-    if (open_ && hasFrame_) Show(0, SurfaceHeight, true);
+    if (!window_) return;
+    if (open_ && hasFrame_) {
+        Show(0, SurfaceHeight, true);
+        return;
+    }
+    if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) MeasureWindow(surface);
+}
+
+void TDisplay::MeasureWindow(const SDL_Surface* surface) {
+    TSize window;
+    if (!measure_ || !measure_(window_, window.W, window.H)) window = TSize{};
+    visible_ = VisibleArea(TSize{surface->w, surface->h}, window);
 }
 
 void TDisplay::Show(int top, int bottom, bool all) {
@@ -252,7 +308,10 @@ void TDisplay::Show(int top, int bottom, bool all) {
         targetHeight_ = surface->h;
         const SDL_PixelFormat* f = surface->format;
         layout_ = TPixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
-        box_ = LetterboxOf(targetWidth_, targetHeight_);
+        // The picture goes where it is seen: a window smaller than its surface (a full
+        // screen that did not happen) shows only the surface's top left.
+        MeasureWindow(surface);
+        box_ = LetterboxOf(visible_.W, visible_.H);
         columns_ = NearestColumns(SurfaceWidth, box_.W);
         scaled_.resize(columns_.size());
         all = true;
@@ -308,9 +367,8 @@ void TDisplay::WindowSize(int& width, int& height) const {
 }
 
 bool TDisplay::ToSurface(int wx, int wy, int& sx, int& sy) const {
-    int w = 0, h = 0;
-    WindowSize(w, h);
-    return WindowToSurface(w, h, wx, wy, sx, sy);
+    if (!window_) return false;
+    return WindowToSurface(visible_.W, visible_.H, wx, wy, sx, sy);
 }
 
 } // namespace platform::sdl

@@ -23,6 +23,14 @@ TRect LetterboxOf(int width, int height) {
     return r;
 }
 
+TSize VisibleArea(TSize surface, TSize window) {
+    // The surface beyond the window is never shown; a window beyond the surface shows
+    // nothing of ours there.
+    if (window.W > 0 && window.W < surface.W) surface.W = window.W;
+    if (window.H > 0 && window.H < surface.H) surface.H = window.H;
+    return surface;
+}
+
 bool WindowToSurface(int windowWidth, int windowHeight, int wx, int wy, int& sx, int& sy) {
     const TRect r = LetterboxOf(windowWidth, windowHeight);
     if (r.W <= 0 || r.H <= 0) return false;

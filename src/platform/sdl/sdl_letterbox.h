@@ -8,6 +8,14 @@ struct TRect {
     int X = 0, Y = 0, W = 0, H = 0;
 };
 
+struct TSize {
+    int W = 0, H = 0;
+};
+
+// The part of a window's surface that is on the screen, when the window the system really
+// made has the size window (zero: not known).
+TSize VisibleArea(TSize surface, TSize window);
+
 // The picture's rectangle in an area of width x height pixels (all zero for an empty area).
 TRect LetterboxOf(int width, int height);
 
