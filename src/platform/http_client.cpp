@@ -1,29 +1,27 @@
+// The score submission's HTTP client: exact request bytes, kept connections, bounded answers.
 #include "platform/http_client.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/host_resolve.h"
+#include "platform/http_reader.h"
 
 namespace platform {
 
 namespace {
 
-// The longest status, header or chunk-size line we take; anything longer is a broken answer.
-constexpr size_t MaxLineLength = 16384;
-
-int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-int RemainingMs(int64_t deadline) {
-    const int64_t left = deadline - NowMs();
-    return left <= 0 ? 0 : static_cast<int>(left);
-}
+// The longest request sent: a request line far beyond what a web server takes is refused here
+// rather than sent.
+constexpr size_t MaxRequestBytes = 16384;
+// The cookies kept per service: as many and as large as RFC 6265 asks a client to keep at
+// least, and never a Cookie header beyond what common servers accept.
+constexpr size_t MaxCookies = 50;
+constexpr size_t MaxCookieBytes = 4096;
+constexpr size_t MaxCookieHeaderBytes = 8192;
 
 std::string Lower(std::string s) {
     for (char& c : s) {
@@ -63,92 +61,21 @@ bool ParseHex(const std::string& text, uint64_t& value) {
     return true;
 }
 
-// Buffered reads from a socket, every wait bounded by the request's deadline.
-class TReader {
-public:
-    TReader(int fd, int64_t deadline) : fd_(fd), deadline_(deadline) {}
-
-    bool Received() const { return received_; }
-    bool Reset() const { return reset_; }
-
-    // One line without its CR LF (or bare LF); false when the connection ended first.
-    bool ReadLine(std::string& line, const std::string& body) {
-        for (;;) {
-            const size_t lf = buffer_.find('\n', pos_);
-            if (lf != std::string::npos) {
-                size_t end = lf;
-                if (end > pos_ && buffer_[end - 1] == '\r') --end;
-                if (end - pos_ > MaxLineLength) Fail("Line too long", body);
-                line.assign(buffer_, pos_, end - pos_);
-                pos_ = lf + 1;
-                return true;
-            }
-            if (buffer_.size() - pos_ > MaxLineLength + 1) Fail("Line too long", body);
-            if (!Fill(body)) return false;
-        }
+bool HasControlCharacter(const std::string& s) {
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
     }
+    return false;
+}
 
-    // Appends up to count bytes to out; false when the connection ended before all came.
-    bool Read(uint64_t count, std::string& out) {
-        while (count > 0) {
-            if (pos_ == buffer_.size() && !Fill(out)) return false;
-            const size_t take =
-                static_cast<size_t>(std::min<uint64_t>(count, buffer_.size() - pos_));
-            out.append(buffer_, pos_, take);
-            pos_ += take;
-            count -= take;
-        }
-        return true;
-    }
-
-    // Everything up to the end of the connection.
-    void ReadToEnd(std::string& out) {
-        do {
-            out.append(buffer_, pos_, std::string::npos);
-            pos_ = buffer_.size();
-        } while (Fill(out));
-    }
-
-    [[noreturn]] static void Fail(const std::string& why, const std::string& body) {
-        throw EIdHTTPError(why, body);
-    }
-
-private:
-    // More bytes from the socket; false at its end (a reset counts as an end, and is noted).
-    bool Fill(const std::string& body) {
-        if (pos_ > 0 && pos_ == buffer_.size()) {
-            buffer_.clear();
-            pos_ = 0;
-        }
-        char chunk[8192];
-        for (;;) {
-            const int wait = RemainingMs(deadline_);
-            if (wait == 0) Fail("Read timed out", body);
-            pollfd p{fd_, POLLIN, 0};
-            const int ready = ::poll(&p, 1, wait);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready < 0) Fail("Socket error", body);
-            if (ready == 0) continue; // the deadline check above ends it
-            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-            if (n > 0) {
-                buffer_.append(chunk, static_cast<size_t>(n));
-                received_ = true;
-                return true;
-            }
-            if (n == 0) return false;
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            reset_ = true;
-            return false;
-        }
-    }
-
-    int fd_;
-    int64_t deadline_;
-    std::string buffer_;
-    size_t pos_ = 0;
-    bool received_ = false;
-    bool reset_ = false;
-};
+// Whether a kept connection can carry another request: still open, and nothing unread on it
+// (stray bytes would be taken for the next answer). Asked before sending, since once a request
+// is out it may have been acted on and is never sent again.
+bool KeptConnectionUsable(int fd) {
+    char byte;
+    const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
 
 bool SendAll(int fd, const std::string& bytes, int64_t deadline) {
     size_t sent = 0;
@@ -237,19 +164,13 @@ void TIdHTTP::CloseConnection() {
 
 void TIdHTTP::Connect(const THTTPAddress& address, int64_t deadline) {
     CloseConnection();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(address.Port);
-    if (::getaddrinfo(address.Host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
-        throw EIdHTTPError("Host not found: " + address.Host, "");
-    }
-    for (addrinfo* ai = found; ai && socket_ < 0; ai = ai->ai_next) {
-        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                ai->ai_protocol);
+    for (const TEndpoint& endpoint : ResolveHost(address.Host, address.Port, deadline)) {
+        if (socket_ >= 0 || RemainingMs(deadline) == 0) break;
+        const int fd =
+            ::socket(endpoint.Address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) continue;
-        bool connected = ::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0;
+        const auto* to = reinterpret_cast<const sockaddr*>(&endpoint.Address);
+        bool connected = ::connect(fd, to, endpoint.Length) == 0;
         if (!connected && errno == EINPROGRESS) {
             for (;;) {
                 pollfd p{fd, POLLOUT, 0};
@@ -270,7 +191,6 @@ void TIdHTTP::Connect(const THTTPAddress& address, int64_t deadline) {
             ::close(fd);
         }
     }
-    ::freeaddrinfo(found);
     if (socket_ < 0) throw EIdHTTPError("Can't connect to " + Authority(address), "");
     connectedTo_ = Authority(address);
 }
@@ -278,19 +198,16 @@ void TIdHTTP::Connect(const THTTPAddress& address, int64_t deadline) {
 std::string TIdHTTP::Get(const std::string& url) {
     THTTPAddress address;
     if (!ParseHTTPAddress(url, address)) throw EIdHTTPError("Not a plain HTTP address: " + url, "");
-    const int64_t deadline = NowMs() + TimeoutMs;
+    const int64_t deadline = SteadyMs() + TimeoutMs;
     const std::string authority = Authority(address);
     const std::string request = BuildHTTPRequest(address, CookieHeader(authority));
+    if (request.size() > MaxRequestBytes) throw EIdHTTPError("Request too long", "");
     std::string body;
     try {
-        const bool reused = socket_ >= 0 && connectedTo_ == authority;
-        if (!reused) Connect(address, deadline);
-        if (!Exchange(address, request, deadline, reused, body)) {
-            // The connection kept from before was closed by the service meanwhile: a new one.
-            body.clear();
-            Connect(address, deadline);
-            Exchange(address, request, deadline, false, body);
-        }
+        const bool reuse =
+            socket_ >= 0 && connectedTo_ == authority && KeptConnectionUsable(socket_);
+        if (!reuse) Connect(address, deadline);
+        Exchange(address, request, deadline, body);
     } catch (...) {
         CloseConnection();
         throw;
@@ -298,13 +215,10 @@ std::string TIdHTTP::Get(const std::string& url) {
     return body;
 }
 
-bool TIdHTTP::Exchange(const THTTPAddress& address, const std::string& request, int64_t deadline,
-                       bool reused, std::string& body) {
-    if (!SendAll(socket_, request, deadline)) {
-        if (reused) return false;
-        TReader::Fail("Can't send the request", body);
-    }
-    TReader reader(socket_, deadline);
+void TIdHTTP::Exchange(const THTTPAddress& address, const std::string& request, int64_t deadline,
+                       std::string& body) {
+    if (!SendAll(socket_, request, deadline)) THTTPReader::Fail("Can't send the request", body);
+    THTTPReader reader(socket_, deadline);
     std::string line;
     int status = 0;
     bool http10 = false;
@@ -312,28 +226,30 @@ bool TIdHTTP::Exchange(const THTTPAddress& address, const std::string& request, 
     uint64_t length = 0;
     do { // interim 1xx answers are passed over
         if (!reader.ReadLine(line, body)) {
-            if (reused && !reader.Received()) return false;
-            TReader::Fail("Connection closed before the answer", body);
+            THTTPReader::Fail("Connection closed before the answer", body);
         }
         if (line.size() < 12 || line.compare(0, 7, "HTTP/1.") != 0 || line[8] != ' ' ||
             (line.size() > 12 && line[12] != ' ')) {
-            TReader::Fail("Malformed status line", body);
+            THTTPReader::Fail("Malformed status line", body);
         }
         uint64_t code = 0;
-        if (!ParseDecimal(line.substr(9, 3), code)) TReader::Fail("Malformed status line", body);
+        if (!ParseDecimal(line.substr(9, 3), code))
+            THTTPReader::Fail("Malformed status line", body);
         status = static_cast<int>(code);
         http10 = line[7] == '0';
         chunked = haveLength = closeAfter = keepAlive10 = false;
         for (;;) {
             if (!reader.ReadLine(line, body))
-                TReader::Fail("Connection closed in the headers", body);
+                THTTPReader::Fail("Connection closed in the headers", body);
             if (line.empty()) break;
             const size_t colon = line.find(':');
-            if (colon == std::string::npos || colon == 0) TReader::Fail("Malformed header", body);
+            if (colon == std::string::npos || colon == 0)
+                THTTPReader::Fail("Malformed header", body);
             const std::string name = Lower(Trim(line.substr(0, colon)));
             const std::string value = Trim(line.substr(colon + 1));
             if (name == "content-length") {
-                if (!ParseDecimal(value, length)) TReader::Fail("Malformed Content-Length", body);
+                if (!ParseDecimal(value, length))
+                    THTTPReader::Fail("Malformed Content-Length", body);
                 haveLength = true;
             } else if (name == "transfer-encoding") {
                 chunked = Lower(value).find("chunked") != std::string::npos;
@@ -347,36 +263,38 @@ bool TIdHTTP::Exchange(const THTTPAddress& address, const std::string& request, 
     } while (status >= 100 && status < 200);
 
     if (status < 200 || status > 299) {
-        TReader::Fail("HTTP status " + std::to_string(status), "");
+        THTTPReader::Fail("HTTP status " + std::to_string(status), "");
     }
     bool keep = !closeAfter && (!http10 || keepAlive10);
     if (status == 204 || status == 304) {
         // no body
     } else if (chunked) {
         for (;;) {
-            if (!reader.ReadLine(line, body)) TReader::Fail("Connection closed in the body", body);
+            if (!reader.ReadLine(line, body))
+                THTTPReader::Fail("Connection closed in the body", body);
             uint64_t size = 0;
             if (!ParseHex(Trim(line.substr(0, line.find(';'))), size)) {
-                TReader::Fail("Malformed chunk size", body);
+                THTTPReader::Fail("Malformed chunk size", body);
             }
             if (size == 0) break;
-            if (!reader.Read(size, body)) TReader::Fail("Connection closed in the body", body);
+            if (!reader.Read(size, body)) THTTPReader::Fail("Connection closed in the body", body);
             if (!reader.ReadLine(line, body) || !line.empty()) {
-                TReader::Fail("Malformed chunk end", body);
+                THTTPReader::Fail("Malformed chunk end", body);
             }
         }
         do { // trailers up to the empty line
-            if (!reader.ReadLine(line, body)) TReader::Fail("Connection closed in the body", body);
+            if (!reader.ReadLine(line, body))
+                THTTPReader::Fail("Connection closed in the body", body);
         } while (!line.empty());
     } else if (haveLength) {
-        if (!reader.Read(length, body)) TReader::Fail("Connection closed in the body", body);
+        if (!reader.Read(length, body)) THTTPReader::Fail("Connection closed in the body", body);
     } else {
         reader.ReadToEnd(body);
-        if (reader.Reset()) TReader::Fail("Connection reset in the body", body);
+        if (reader.Reset()) THTTPReader::Fail("Connection reset in the body", body);
         keep = false;
     }
-    if (!keep) CloseConnection();
-    return true;
+    // Bytes beyond the answer would be taken for the next one: such a connection is not kept.
+    if (!keep || !reader.Drained()) CloseConnection();
 }
 
 void TIdHTTP::KeepCookie(const std::string& authority, const std::string& setCookie) {
@@ -385,15 +303,26 @@ void TIdHTTP::KeepCookie(const std::string& authority, const std::string& setCoo
     if (eq == std::string::npos) return;
     const std::string name = Trim(pair.substr(0, eq));
     const std::string value = Trim(pair.substr(eq + 1));
-    if (name.empty()) return;
-    auto& entries = jars_[authority].Entries;
-    for (auto& entry : entries) {
+    // A cookie too large, or one that would put a line break into a request, is not kept.
+    if (name.empty() || name.size() + value.size() > MaxCookieBytes) return;
+    if (HasControlCharacter(name) || HasControlCharacter(value)) return;
+    TCookieJar& jar = jars_[authority];
+    size_t header = 0; // the Cookie header's length with this cookie's new value
+    bool known = false;
+    for (const auto& entry : jar.Entries) {
+        const bool same = entry.first == name;
+        known = known || same;
+        header += (header ? 2 : 0) + entry.first.size() + 1 + (same ? value : entry.second).size();
+    }
+    if (!known) header += (header ? 2 : 0) + name.size() + 1 + value.size();
+    if (header > MaxCookieHeaderBytes || (!known && jar.Entries.size() >= MaxCookies)) return;
+    for (auto& entry : jar.Entries) {
         if (entry.first == name) {
             entry.second = value;
             return;
         }
     }
-    entries.emplace_back(name, value);
+    jar.Entries.emplace_back(name, value);
 }
 
 std::string TIdHTTP::CookieHeader(const std::string& authority) const {

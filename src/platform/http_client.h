@@ -1,3 +1,4 @@
+// The HTTP client of the score submission and the request bytes it writes.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -28,7 +29,9 @@ bool ParseHTTPAddress(const std::string& url, THTTPAddress& address);
 
 // The score submission's web client: a blocking GET over plain HTTP/1.1 that writes its request
 // exactly as the web service expects it, header order included. It keeps the cookies the
-// service sets and a connection the service leaves open for the rest of its life.
+// service sets (within bounds) and a connection the service leaves open for the rest of its
+// life. A request goes out at most once: a kept connection found closed before sending is
+// replaced, but any failure after sending is the request's failure.
 class TIdHTTP {
 public:
     TIdHTTP() = default;
@@ -36,18 +39,20 @@ public:
     TIdHTTP(const TIdHTTP&) = delete;
     TIdHTTP& operator=(const TIdHTTP&) = delete;
 
-    // The body of a 2xx answer, byte for byte. Anything else throws EIdHTTPError.
+    // The body of a 2xx answer, byte for byte. Anything else throws EIdHTTPError, and so does an
+    // answer beyond the reader's bounds (THTTPReader).
     std::string Get(const std::string& url);
 
-    // The whole request, connecting and every wait for data together, gives up after this.
+    // The whole request, looking up the host, connecting and every wait for data together,
+    // gives up after this.
     int TimeoutMs = 4000;
 
 private:
     struct TCookieJar {
         std::vector<std::pair<std::string, std::string>> Entries; // in the order first set
     };
-    bool Exchange(const THTTPAddress& address, const std::string& request, int64_t deadline,
-                  bool reused, std::string& body);
+    void Exchange(const THTTPAddress& address, const std::string& request, int64_t deadline,
+                  std::string& body);
     void Connect(const THTTPAddress& address, int64_t deadline);
     void CloseConnection();
     void KeepCookie(const std::string& authority, const std::string& setCookie);

@@ -1,3 +1,4 @@
+// Sending a result to the world high-score page: the version request, then the result.
 #include "records/submit_score.h"
 
 #include <string>
@@ -15,6 +16,11 @@ namespace {
 
 const char* const VersionRequest = "/cgi/version.pl?version&prg=Pyrewick";
 const char* const SubmissionRequest = "/cgi/version.pl?hs&prg=Pyrewick&inf=";
+
+// The longest version-answer field put into a result. The service's own tokens are a few dozen
+// characters; a longer field would only make a request no service takes, so such a result is
+// not sent, as if its request had failed.
+constexpr size_t MaxFieldLength = 1024;
 
 // The body of the answer; after a failure, what had arrived of it.
 std::string Fetch(platform::TIdHTTP& http, const std::string& url) {
@@ -38,8 +44,10 @@ void SubmitScore() {
                                                            "Can't connect to server!");
             return;
         }
-        const std::string message = ResultMessage(world::PlayerName, world::GameScore,
-                                                  VersionAnswerField(answer), GameOptions.AddText);
+        const std::string field = VersionAnswerField(answer);
+        if (field.size() > MaxFieldLength) return;
+        const std::string message =
+            ResultMessage(world::PlayerName, world::GameScore, field, GameOptions.AddText);
         // The service's answer to the result itself is of no use to the player.
         Fetch(http, shell::WebServiceURL(SubmissionRequest + BitsToCode(TextToBits(message))));
     } catch (...) {

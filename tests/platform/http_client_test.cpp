@@ -246,3 +246,26 @@ TEST(HttpClient, LocalhostReachesAServiceOnTheIPv4LoopbackOnly) {
         server.Requests()[0].find("\r\nHost: localhost:" + std::to_string(server.Port()) + "\r\n"),
         std::string::npos);
 }
+
+TEST(HttpClient, ARequestIsNeverSentTwice) {
+    // The service keeps the connection, reads the next request and closes without a word:
+    // that request may have been acted on, so it fails and is not sent again.
+    TRawServer server({{Ok("OK|1|2|3|4|5"), false}, {"", true}, {Ok("again")}});
+    TIdHTTP http;
+    EXPECT_EQ(http.Get(Url(server, VersionPath)), "OK|1|2|3|4|5");
+    const TOutcome o = Fetch(http, Url(server, "/cgi/version.pl?hs&prg=Pyrewick&inf=xy"));
+    EXPECT_TRUE(o.Failed);
+    EXPECT_EQ(o.Body, "");
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST(HttpClient, KeptConnectionWithStrayBytesIsReplacedBeforeSending) {
+    // Bytes beyond the answer would be read as the next answer's start.
+    TRawServer server({{Ok("one") + "HTTP/1.1 200 OK\r\n", false}, {Ok("two")}});
+    TIdHTTP http;
+    EXPECT_EQ(http.Get(Url(server, "/1")), "one");
+    EXPECT_EQ(http.Get(Url(server, "/2")), "two");
+    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}

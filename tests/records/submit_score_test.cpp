@@ -8,6 +8,7 @@
 #include "scoreserver/result_message.h"
 #include "shell/web.h"
 #include "support/game_fixture.h"
+#include "support/hostile_server.h"
 #include "support/raw_server.h"
 #include "world/game_state.h"
 
@@ -137,4 +138,57 @@ TEST_F(SubmitScoreTest, KeptConnectionAndCookiesCarryToTheSubmission) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_NE(requests[1].find("\r\nCookie: sid=7\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(SubmitScoreTest, ASubmissionReadAndLeftUnansweredIsNotSentAgain) {
+    TRawServer server({{Ok("OK|1|2|3|4|5"), false}, {"", true}, {Ok("again")}});
+    PointAt(server.Port());
+    records::SubmitScore();
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_TRUE(machine.System.Messages.empty());
+}
+
+TEST_F(SubmitScoreTest, AFifthFieldBeyondItsBoundSendsNothing) {
+    struct TCase {
+        size_t Length;
+        bool Sent;
+    };
+    for (const TCase& c : {TCase{1024, true}, TCase{1025, false}, TCase{900000, false}}) {
+        const std::string token(c.Length, 't');
+        TRawServer server({{Ok("OK|1|2|3|" + token + "|5")}, {Ok("thanks")}});
+        PointAt(server.Port());
+        records::SubmitScore();
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), c.Sent ? 2u : 1u) << c.Length;
+        if (c.Sent) {
+            EXPECT_NE(SubmittedMessage(requests[1]).find("|p=" + token + "|"), std::string::npos);
+        }
+        EXPECT_TRUE(machine.System.Messages.empty()) << c.Length;
+    }
+}
+
+TEST_F(SubmitScoreTest, AnEndlessVersionAnswerIsCutOffAndTheRequestsStaySmall) {
+    // A fifth field without end: what is kept of the answer holds no fifth "|".
+    testsupport::THostileServer server(
+        {"HTTP/1.1 200 OK\r\n\r\nOK|1|2|3|", std::string(65536, 't')});
+    PointAt(server.Port());
+    const auto start = std::chrono::steady_clock::now();
+    records::SubmitScore();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_LT(requests[1].size(), 1024u);
+    EXPECT_EQ(SubmittedMessage(requests[1]).find("|p=|"), 33u);
+    EXPECT_TRUE(machine.System.Messages.empty());
+}
+
+TEST_F(SubmitScoreTest, ADripFedVersionAnswerShowsTheBoxWithinItsTimeOut) {
+    testsupport::THostileServer server({"HTTP/1.1 200 OK\r\n", "X: y\r\n", 50});
+    PointAt(server.Port());
+    const auto start = std::chrono::steady_clock::now();
+    records::SubmitScore();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(server.Requests().size(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -109,8 +110,17 @@ void TRawServer::Serve(int fd) {
             }
             return;
         }
+        if (reply.Close) {
+            // Held back and sent with the close, so that the client sees the end of the
+            // connection as soon as it has the answer, as with a service that closes at once.
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+        }
         ::send(fd, reply.Bytes.data(), reply.Bytes.size(), MSG_NOSIGNAL);
-        if (reply.Close) return;
+        if (reply.Close) {
+            ::shutdown(fd, SHUT_WR);
+            return;
+        }
     }
 }
 
