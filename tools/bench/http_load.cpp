@@ -165,6 +165,24 @@ void Run(uint16_t port, std::vector<TConversation>& conversations, double limitS
         peer.Expected = expected;
         return true;
     };
+    // A new connection for a peer whose service closed the last one; false when none is had.
+    auto reopen = [&](TPeer& peer, uint64_t index) {
+        ::epoll_ctl(epoll, EPOLL_CTL_DEL, peer.Fd, nullptr);
+        ::close(peer.Fd);
+        peer.Fd = Connect(port, peer.Conversation->SourceAddress);
+        peer.Connected = false;
+        peer.Reader = TAnswerReader();
+        if (peer.Fd < 0) {
+            --open;
+            peer.Conversation->Error = std::string("connect: ") + std::strerror(errno);
+            return false;
+        }
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP;
+        ev.data.u64 = index;
+        ::epoll_ctl(epoll, EPOLL_CTL_ADD, peer.Fd, &ev);
+        return true;
+    };
     for (size_t i = 0; i < conversations.size(); ++i) {
         TPeer& peer = peers[i];
         peer.Conversation = &conversations[i];
@@ -229,15 +247,23 @@ void Run(uint16_t port, std::vector<TConversation>& conversations, double limitS
                 closed = true;
                 peer.Reader.End();
             }
-            bool over = false;
+            bool over = false, reopened = false;
             for (TAnswer& answer : peer.Reader.Take()) {
                 answer.Seconds = std::chrono::duration<double>(TClock::now() - peer.Sent).count();
                 answer.AtSeconds = SecondsSince(start);
                 peer.Conversation->Answers.push_back(answer);
                 over = over || answer.Close;
                 if (--peer.Expected > 0) continue;
-                if (over || !next(peer)) {
+                if (!next(peer)) {
                     finish(peer, "");
+                    break;
+                }
+                if (over) {
+                    if (!peer.Conversation->Reconnect || !reopen(peer, events[e].data.u64)) {
+                        finish(peer, "");
+                        break;
+                    }
+                    reopened = true;
                     break;
                 }
                 epoll_event ev{};
@@ -245,7 +271,7 @@ void Run(uint16_t port, std::vector<TConversation>& conversations, double limitS
                 ev.data.u64 = events[e].data.u64;
                 ::epoll_ctl(epoll, EPOLL_CTL_MOD, peer.Fd, &ev);
             }
-            if (peer.Fd < 0) continue;
+            if (peer.Fd < 0 || reopened) continue;
             if (r > 0) {
                 finish(peer, "not an HTTP answer");
             } else if (closed) {

@@ -38,6 +38,8 @@ private:
 // written at once), or an empty string to close, and how many answers they bring.
 struct TConversation {
     std::string SourceAddress; // 127.0.0.x to connect from; empty: the system's choice
+    // When the service closes after an answer and Next has more: go on over a new connection.
+    bool Reconnect = false;
     std::function<std::string(const std::vector<TAnswer>& answers, int& expected)> Next;
     std::vector<TAnswer> Answers;
     std::string Error;     // empty when it went as scripted
