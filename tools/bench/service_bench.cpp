@@ -347,6 +347,7 @@ int main(int argc, char** argv) {
     limit.rlim_cur = limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
     ::signal(SIGPIPE, SIG_IGN);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // rows as they are measured
     char folderTemplate[] = "/tmp/pyrewick-service-bench-XXXXXX";
     const std::string folder = ::mkdtemp(folderTemplate);
     try {

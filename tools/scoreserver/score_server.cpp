@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <thread>
 
 #include "scoreserver/connection_clock.h"
@@ -115,23 +116,24 @@ MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const 
                   const char*, const char*, size_t*, void** requestContext) {
     auto& context = *static_cast<TContext*>(cls);
     auto* request = static_cast<TRequest*>(*requestContext);
-    if (request && !request->HeadSeen) {
+    if (!request) return MHD_NO; // out of memory at its first line: the connection is closed
+    if (!request->HeadSeen) {
         // The first call has the head alone; an answer queued in it would close the connection.
         request->HeadSeen = true;
         context.Clock.HeadRead(FdOf(connection));
         return MHD_YES;
     }
-    if (request && request->TargetLength > MaxTargetLength) {
+    if (request->TargetLength > MaxTargetLength) {
         return Send(connection, Plain(414, "Refused: request too long"));
     }
     if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0 &&
         std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0) {
         return Send(connection, Plain(404, "Not found"));
     }
-    TArguments args;
-    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, CollectArgument, &args);
     TAnswer answer;
     try {
+        TArguments args;
+        MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, CollectArgument, &args);
         answer = Route(context.Store, url, args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scoreserver: internal error on %s: %s\n", url, e.what());
@@ -142,7 +144,7 @@ MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const 
 
 // The raw target, before the library decodes it: its length is what is limited.
 void* RequestStarted(void*, const char* uri, MHD_Connection*) {
-    return new TRequest{std::strlen(uri)};
+    return new (std::nothrow) TRequest{std::strlen(uri)};
 }
 
 void RequestEnded(void* cls, MHD_Connection* connection, void** requestContext,
