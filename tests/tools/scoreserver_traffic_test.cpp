@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/http_load.h"
+#include "support/raw_server.h"
 #include "support/running_service.h"
 #include "support/scratch_folder.h"
 
@@ -310,4 +311,49 @@ TEST_F(ScoreServerTrafficTest, ConnectionsInAllAreLimited) {
     for (size_t i = 0; i < 50; ++i) ::close(std::exchange(crowd.Fds[i], -1));
     ExpectGamesAnsweredWithin(port, 20, 1.0);
     EXPECT_LE(service.OpenConnections(), 40u);
+}
+
+TEST_F(ScoreServerTrafficTest, TheProgramRaisesItsDescriptorLimitToTheHardLimit) {
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max <= 256) GTEST_SKIP() << "the hard limit is too low to tell";
+    const uint16_t port = testsupport::ClosedPort();
+    std::string program = PYREWICK_SCORESERVER, portText = std::to_string(port),
+                database = Database();
+    char portFlag[] = "--port", databaseFlag[] = "--database";
+    char* argv[] = {program.data(), portFlag,        portText.data(),
+                    databaseFlag,   database.data(), nullptr};
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Started as from a shell whose soft limit is low.
+        rlimit low = limit;
+        low.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    std::string soft;
+    for (int i = 0; i < 100 && soft.empty(); ++i) { // up to 5 s for it to listen
+        std::vector<httpload::TConversation> probe{
+            httpload::Repeat(httpload::GameRequest("/", port), 1)};
+        httpload::Run(port, probe, 1);
+        if (probe[0].Error.empty() && probe[0].Answers.size() == 1) {
+            std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+            for (std::string line; std::getline(limits, line);) {
+                if (line.rfind("Max open files", 0) == 0) {
+                    std::istringstream words(line.substr(14));
+                    words >> soft;
+                }
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(soft, std::to_string(limit.rlim_max));
 }
