@@ -9,7 +9,9 @@ namespace testsupport {
 // The web service, in this process, on 127.0.0.1 and a free port, until destroyed.
 class TRunningService {
 public:
-    explicit TRunningService(const std::string& databaseFile) : server_(databaseFile) {
+    explicit TRunningService(const std::string& databaseFile,
+                             scoreserver::TServiceLimits limits = {})
+        : server_(databaseFile, limits) {
         port_ = server_.Bind("127.0.0.1", 0);
         if (port_ > 0) thread_ = std::thread([this] { server_.Run(); });
     }
@@ -21,6 +23,7 @@ public:
     }
     int Port() const { return port_; }
     std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+    size_t OpenConnections() { return server_.OpenConnections(); }
     scoreserver::TScoreStore& Store() { return server_.Store(); }
 
 private:

@@ -17,6 +17,7 @@
 #include "records/submit_score.h"
 #include "scoreserver/pages.h"
 #include "shell/web.h"
+#include "support/counting_vfs.h"
 #include "support/game_fixture.h"
 #include "support/raw_server.h"
 #include "support/running_service.h"
@@ -282,6 +283,33 @@ TEST_F(ScoreServerTest, ProgramServesAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(help.Wait(), 0);
     TServiceProcess wrong({"--bogus"});
     EXPECT_EQ(wrong.Wait(), 2);
+}
+
+// A full disk refuses the result as unavailable, not as the service's own fault, and the
+// token stays good for when there is room again.
+TEST_F(ScoreServerTest, AFullDiskAnswersUnavailableAndKeepsTheToken) {
+    testsupport::TCountingVfs vfs;
+    TRunningService service(Database());
+    ASSERT_GT(service.Port(), 0);
+    auto client = ClientOf(service);
+    auto version = client->Get((Script + "?version&prg=Pyrewick").c_str());
+    ASSERT_TRUE(version);
+    const std::string submission =
+        SubmissionPath(records::ResultMessage("ANN", 77, TokenFrom(version->body), ""));
+
+    vfs.FailWrites(true);
+    auto refused = client->Get(submission.c_str());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    auto stillIssued = client->Get((Script + "?version&prg=Pyrewick").c_str());
+    ASSERT_TRUE(stillIssued);
+    EXPECT_EQ(stillIssued->status, 200);
+
+    vfs.FailWrites(false);
+    auto stored = client->Get(submission.c_str());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200);
+    EXPECT_EQ(service.Store().ResultCount(), 1);
 }
 
 // The game's own submission, all the way into the service's page.

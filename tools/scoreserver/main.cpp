@@ -1,5 +1,5 @@
 // The Pyre Wick web service: answers the game's version request and result submissions and
-// serves the world high-score page, on cpp-httplib with its data in SQLite.
+// serves the world high-score page, on libmicrohttpd with its data in SQLite.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -74,12 +74,14 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    scoreserver::RaiseDescriptorLimit();
 
     try {
         scoreserver::TScoreServer server(database);
         const int bound = server.Bind(address, port);
         if (bound < 0) {
-            std::fprintf(stderr, "scoreserver: cannot listen on %s:%d\n", address.c_str(), port);
+            std::fprintf(stderr, "scoreserver: cannot listen on %s:%d: %s\n", address.c_str(), port,
+                         server.BindError().c_str());
             return 1;
         }
         std::thread waiter([&] {
