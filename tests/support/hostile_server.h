@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_listener.h"
+
 namespace testsupport {
 
 // What THostileServer sends on every connection once it has read a request's head.
@@ -25,19 +27,16 @@ public:
 
     explicit THostileServer(THostileScript script);
     ~THostileServer();
-    uint16_t Port() const { return port_; }
+    uint16_t Port() const { return listener_.Port(); }
     std::vector<std::string> Requests() const;
     uint64_t BytesSent() const;
 
 private:
     void Run();
     void Serve(int fd);
-    bool Wait(int fd, short events, int timeoutMs) const; // false once stopping or timed out
 
     THostileScript script_;
-    int listen_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    uint16_t port_ = 0;
+    TLoopbackListener listener_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     uint64_t sent_ = 0;

@@ -12,48 +12,13 @@
 
 namespace testsupport {
 
-namespace {
-
-int ListenOnFreePort(uint16_t& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("socket");
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        throw std::runtime_error("bind");
-    }
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    return fd;
-}
-
-} // namespace
-
-uint16_t ClosedPort() {
-    uint16_t port = 0;
-    ::close(ListenOnFreePort(port));
-    return port;
-}
-
 TRawServer::TRawServer(std::vector<TRawReply> replies) : replies_(std::move(replies)) {
-    listen_ = ListenOnFreePort(port_);
-    if (::pipe(stopPipe_) != 0) throw std::runtime_error("pipe");
     thread_ = std::thread([this] { Run(); });
 }
 
 TRawServer::~TRawServer() {
-    const char stop = 's';
-    (void)!::write(stopPipe_[1], &stop, 1);
+    listener_.Stop();
     thread_.join();
-    ::close(listen_);
-    ::close(stopPipe_[0]);
-    ::close(stopPipe_[1]);
 }
 
 std::vector<std::string> TRawServer::Requests() const {
@@ -66,15 +31,11 @@ int TRawServer::Connections() const {
     return connections_;
 }
 
-bool TRawServer::WaitReadable(int fd) const {
-    pollfd p[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-    const int ready = ::poll(p, 2, 10000);
-    return ready > 0 && !(p[1].revents & POLLIN) && (p[0].revents & (POLLIN | POLLHUP | POLLERR));
-}
+bool TRawServer::WaitReadable(int fd) const { return listener_.Wait(fd, POLLIN, 10000); }
 
 void TRawServer::Run() {
-    while (WaitReadable(listen_)) {
-        const int fd = ::accept(listen_, nullptr, nullptr);
+    while (WaitReadable(listener_.Fd())) {
+        const int fd = ::accept(listener_.Fd(), nullptr, nullptr);
         if (fd < 0) continue;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_listener.h"
+
 namespace testsupport {
 
 // One scripted answer of TRawServer.
@@ -21,7 +23,7 @@ class TRawServer {
 public:
     explicit TRawServer(std::vector<TRawReply> replies);
     ~TRawServer();
-    uint16_t Port() const { return port_; }
+    uint16_t Port() const { return listener_.Port(); }
     std::vector<std::string> Requests() const;
     int Connections() const;
 
@@ -32,16 +34,11 @@ private:
 
     std::vector<TRawReply> replies_;
     size_t next_ = 0;
-    int listen_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    uint16_t port_ = 0;
+    TLoopbackListener listener_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     int connections_ = 0;
     std::thread thread_;
 };
-
-// A port on 127.0.0.1 on which nothing listens (taken and let go again).
-uint16_t ClosedPort();
 
 } // namespace testsupport

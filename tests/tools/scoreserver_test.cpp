@@ -189,7 +189,11 @@ TEST_F(ScoreServerTest, ConcurrentSubmissionsAreAllStored) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 20; ++t) {
         threads.emplace_back([&, t] {
+            // One connection each, as a game keeps: a connection a client has just closed still
+            // counts against its address until the service has seen the close, and on a busy
+            // machine twenty clients that open one per request outrun that.
             auto client = ClientOf(service);
+            client->set_keep_alive(true);
             for (int i = 0; i < 10; ++i) {
                 if (Submit(*client, "P" + std::to_string(t), t * 100 + i, "") == 200) ++accepted;
             }
