@@ -60,7 +60,9 @@ bool RunEncode(TEncodeJob& job) {
     }
     png_set_write_fn(png, &job.Out, WriteToMemory, FlushMemory);
     // Fixed settings and no time or text chunks, so the same pixels always give the same bytes.
-    png_set_compression_level(png, 9);
+    // zlib's default level: the strongest packs our art only a tenth smaller, at twice the time
+    // that makes up most of building the data.
+    png_set_compression_level(png, 6);
     png_set_compression_strategy(png, 0);
     // Unfiltered rows: our flat-coloured art packs smaller so, and decodes without the
     // per-byte filter pass that is most of a start-up's decoding.
