@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -24,6 +23,7 @@
 #include "support/raw_server.h"
 #include "support/running_service.h"
 #include "support/scratch_folder.h"
+#include "support/service_process.h"
 
 using testsupport::TRunningService;
 
@@ -174,37 +174,16 @@ TEST_F(ScoreServerTrafficTest, ASecondServiceOnThePortIsRefused) {
     EXPECT_EQ(second.Bind("127.0.0.1", service.Port()), -1);
 
     // The program says so and ends.
-    const std::string errors = folder.Path() + "/stderr.txt";
-    std::string program = PYREWICK_SCORESERVER, portText = std::to_string(service.Port()),
-                database = Database("third.db");
-    char portFlag[] = "--port", databaseFlag[] = "--database";
-    char* argv[] = {program.data(), portFlag,        portText.data(),
-                    databaseFlag,   database.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = -1;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i) {
-        status = -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (status == -1) {
-        ::kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        FAIL() << "a second service on the port kept running";
-    }
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::stringstream text;
-    text << std::ifstream(errors).rdbuf();
-    EXPECT_NE(text.str().find("cannot listen on 127.0.0.1:" + portText), std::string::npos)
-        << text.str();
-    EXPECT_NE(text.str().find("in use"), std::string::npos) << text.str();
+    const std::string portText = std::to_string(service.Port());
+    testsupport::TServiceProgram program({"--port", portText, "--database", Database("third.db")},
+                                         folder.File("stderr.txt"));
+    ASSERT_TRUE(program.Started());
+    const int ended = program.WaitForEnd(5000);
+    ASSERT_NE(ended, -1) << "a second service on the port kept running";
+    EXPECT_EQ(ended, 1);
+    const std::string errors = program.Errors();
+    EXPECT_NE(errors.find("cannot listen on 127.0.0.1:" + portText), std::string::npos) << errors;
+    EXPECT_NE(errors.find("in use"), std::string::npos) << errors;
     // The first one goes on serving.
     ExpectGamesAnsweredWithin(static_cast<uint16_t>(service.Port()), 1, 1.0);
 }
