@@ -2,9 +2,7 @@
 // peers, a second service on its port, and many games at once.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -43,25 +41,6 @@ bool EnoughDescriptors(rlim_t needed) {
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     return limit.rlim_cur >= needed;
-}
-
-// A blocking TCP connection to 127.0.0.1:port from the given 127.x address; -1 on failure.
-int ConnectFrom(const std::string& source, uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The address of the hostile peer number i: 127.0.0.2 and up, `perAddress` to an address.
@@ -193,7 +172,8 @@ TEST_F(ScoreServerTrafficTest, IdleConnectionsLeaveOthersAnswered) {
     TRunningService service(Database());
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets idle;
-    for (int i = 0; i < 1000; ++i) idle.Fds.push_back(ConnectFrom(HostileAddress(i, 25), port));
+    for (int i = 0; i < 1000; ++i)
+        idle.Fds.push_back(httpload::ConnectFrom(HostileAddress(i, 25), port));
     for (int fd : idle.Fds) ASSERT_GE(fd, 0);
     ExpectGamesAnsweredWithin(port, 20, 1.0);
 }
@@ -203,7 +183,7 @@ TEST_F(ScoreServerTrafficTest, SlowClientsAreCutOffAndOthersAnswered) {
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets slow;
     for (int i = 0; i < 100; ++i) {
-        slow.Fds.push_back(ConnectFrom(HostileAddress(i, 10), port));
+        slow.Fds.push_back(httpload::ConnectFrom(HostileAddress(i, 10), port));
         ASSERT_GE(slow.Fds.back(), 0);
         const std::string line = "GET / HTTP/1.1\r\nHost: x\r\n";
         ASSERT_EQ(::send(slow.Fds.back(), line.data(), line.size(), MSG_NOSIGNAL),
@@ -234,7 +214,7 @@ TEST_F(ScoreServerTrafficTest, ConnectionsPerAddressAreLimited) {
     TRunningService service(Database());
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets crowd;
-    for (int i = 0; i < 200; ++i) crowd.Fds.push_back(ConnectFrom("127.0.0.2", port));
+    for (int i = 0; i < 200; ++i) crowd.Fds.push_back(httpload::ConnectFrom("127.0.0.2", port));
     for (int fd : crowd.Fds) ASSERT_GE(fd, 0);
     // Those over the limit are closed at once; wait a bounded while for the service to get to them.
     int closed = 0;
@@ -276,7 +256,8 @@ TEST_F(ScoreServerTrafficTest, ConnectionsInAllAreLimited) {
     testsupport::TRunningService service(Database(), limits);
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets crowd;
-    for (int i = 0; i < 60; ++i) crowd.Fds.push_back(ConnectFrom(HostileAddress(i, 1), port));
+    for (int i = 0; i < 60; ++i)
+        crowd.Fds.push_back(httpload::ConnectFrom(HostileAddress(i, 1), port));
     for (int fd : crowd.Fds) ASSERT_GE(fd, 0);
     // Those beyond the limit wait in the listening queue, holding no descriptor of the service.
     size_t held = 0;
