@@ -2,12 +2,8 @@
 
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
@@ -21,9 +17,11 @@
 #include "support/game_fixture.h"
 #include "support/raw_server.h"
 #include "support/running_service.h"
+#include "support/service_process.h"
 #include "world/game_state.h"
 
 using testsupport::TRunningService;
+using testsupport::TServiceProgram;
 
 namespace {
 
@@ -226,67 +224,22 @@ TEST_F(ScoreServerTest, DataAndTokensOutliveARestart) {
     EXPECT_EQ(service.Store().ResultCount(), 2);
 }
 
-namespace {
-
-// Runs the built service program; its exit status, or -1 when it did not end within 5 s.
-struct TServiceProcess {
-    explicit TServiceProcess(const std::vector<std::string>& args) {
-        std::vector<char*> argv;
-        std::string program = PYREWICK_SCORESERVER;
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        Started = posix_spawn(&Pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~TServiceProcess() {
-        if (Started && !Ended) {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-    int Wait() {
-        for (int i = 0; i < 100; ++i) {
-            int status = 0;
-            if (waitpid(Pid, &status, WNOHANG) == Pid) {
-                Ended = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-    pid_t Pid = 0;
-    bool Started = false, Ended = false;
-};
-
-} // namespace
-
 TEST_F(ScoreServerTest, ProgramServesAndStopsCleanlyOnSigterm) {
     const uint16_t port = testsupport::ClosedPort();
-    TServiceProcess process({"--port", std::to_string(port), "--database", Database()});
-    ASSERT_TRUE(process.Started);
+    TServiceProgram process({"--port", std::to_string(port), "--database", Database()},
+                            folder.File("errors"));
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(process.WaitUntilServing(port, 5000)) << process.Errors();
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(0, 200000);
-    bool answered = false;
-    for (int i = 0; i < 100 && !answered; ++i) { // up to 5 s for it to come up
-        auto res = client.Get("/");
-        answered = res && res->status == 200;
-        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(answered);
     ASSERT_EQ(Submit(client, "SIG", 77, ""), 200);
-    kill(process.Pid, SIGTERM);
-    EXPECT_EQ(process.Wait(), 0);
+    process.Signal(SIGTERM);
+    EXPECT_EQ(process.WaitForEnd(5000), 0);
 
-    TServiceProcess help({"--help"});
-    EXPECT_EQ(help.Wait(), 0);
-    TServiceProcess wrong({"--bogus"});
-    EXPECT_EQ(wrong.Wait(), 2);
+    TServiceProgram help({"--help"}, folder.File("help"));
+    EXPECT_EQ(help.WaitForEnd(5000), 0);
+    TServiceProgram wrong({"--bogus"}, folder.File("wrong"));
+    EXPECT_EQ(wrong.WaitForEnd(5000), 2);
 }
 
 // A full disk refuses the result as unavailable, not as the service's own fault, and the

@@ -2,12 +2,9 @@
 // peers, a second service on its port, and many games at once.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -24,6 +21,7 @@
 #include "support/raw_server.h"
 #include "support/running_service.h"
 #include "support/scratch_folder.h"
+#include "support/service_process.h"
 
 using testsupport::TRunningService;
 
@@ -43,25 +41,6 @@ bool EnoughDescriptors(rlim_t needed) {
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     return limit.rlim_cur >= needed;
-}
-
-// A blocking TCP connection to 127.0.0.1:port from the given 127.x address; -1 on failure.
-int ConnectFrom(const std::string& source, uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The address of the hostile peer number i: 127.0.0.2 and up, `perAddress` to an address.
@@ -174,37 +153,16 @@ TEST_F(ScoreServerTrafficTest, ASecondServiceOnThePortIsRefused) {
     EXPECT_EQ(second.Bind("127.0.0.1", service.Port()), -1);
 
     // The program says so and ends.
-    const std::string errors = folder.Path() + "/stderr.txt";
-    std::string program = PYREWICK_SCORESERVER, portText = std::to_string(service.Port()),
-                database = Database("third.db");
-    char portFlag[] = "--port", databaseFlag[] = "--database";
-    char* argv[] = {program.data(), portFlag,        portText.data(),
-                    databaseFlag,   database.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = -1;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i) {
-        status = -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (status == -1) {
-        ::kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        FAIL() << "a second service on the port kept running";
-    }
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::stringstream text;
-    text << std::ifstream(errors).rdbuf();
-    EXPECT_NE(text.str().find("cannot listen on 127.0.0.1:" + portText), std::string::npos)
-        << text.str();
-    EXPECT_NE(text.str().find("in use"), std::string::npos) << text.str();
+    const std::string portText = std::to_string(service.Port());
+    testsupport::TServiceProgram program({"--port", portText, "--database", Database("third.db")},
+                                         folder.File("stderr.txt"));
+    ASSERT_TRUE(program.Started());
+    const int ended = program.WaitForEnd(5000);
+    ASSERT_NE(ended, -1) << "a second service on the port kept running";
+    EXPECT_EQ(ended, 1);
+    const std::string errors = program.Errors();
+    EXPECT_NE(errors.find("cannot listen on 127.0.0.1:" + portText), std::string::npos) << errors;
+    EXPECT_NE(errors.find("in use"), std::string::npos) << errors;
     // The first one goes on serving.
     ExpectGamesAnsweredWithin(static_cast<uint16_t>(service.Port()), 1, 1.0);
 }
@@ -214,7 +172,8 @@ TEST_F(ScoreServerTrafficTest, IdleConnectionsLeaveOthersAnswered) {
     TRunningService service(Database());
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets idle;
-    for (int i = 0; i < 1000; ++i) idle.Fds.push_back(ConnectFrom(HostileAddress(i, 25), port));
+    for (int i = 0; i < 1000; ++i)
+        idle.Fds.push_back(httpload::ConnectFrom(HostileAddress(i, 25), port));
     for (int fd : idle.Fds) ASSERT_GE(fd, 0);
     ExpectGamesAnsweredWithin(port, 20, 1.0);
 }
@@ -224,7 +183,7 @@ TEST_F(ScoreServerTrafficTest, SlowClientsAreCutOffAndOthersAnswered) {
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets slow;
     for (int i = 0; i < 100; ++i) {
-        slow.Fds.push_back(ConnectFrom(HostileAddress(i, 10), port));
+        slow.Fds.push_back(httpload::ConnectFrom(HostileAddress(i, 10), port));
         ASSERT_GE(slow.Fds.back(), 0);
         const std::string line = "GET / HTTP/1.1\r\nHost: x\r\n";
         ASSERT_EQ(::send(slow.Fds.back(), line.data(), line.size(), MSG_NOSIGNAL),
@@ -255,7 +214,7 @@ TEST_F(ScoreServerTrafficTest, ConnectionsPerAddressAreLimited) {
     TRunningService service(Database());
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets crowd;
-    for (int i = 0; i < 200; ++i) crowd.Fds.push_back(ConnectFrom("127.0.0.2", port));
+    for (int i = 0; i < 200; ++i) crowd.Fds.push_back(httpload::ConnectFrom("127.0.0.2", port));
     for (int fd : crowd.Fds) ASSERT_GE(fd, 0);
     // Those over the limit are closed at once; wait a bounded while for the service to get to them.
     int closed = 0;
@@ -297,7 +256,8 @@ TEST_F(ScoreServerTrafficTest, ConnectionsInAllAreLimited) {
     testsupport::TRunningService service(Database(), limits);
     const uint16_t port = static_cast<uint16_t>(service.Port());
     TSockets crowd;
-    for (int i = 0; i < 60; ++i) crowd.Fds.push_back(ConnectFrom(HostileAddress(i, 1), port));
+    for (int i = 0; i < 60; ++i)
+        crowd.Fds.push_back(httpload::ConnectFrom(HostileAddress(i, 1), port));
     for (int fd : crowd.Fds) ASSERT_GE(fd, 0);
     // Those beyond the limit wait in the listening queue, holding no descriptor of the service.
     size_t held = 0;

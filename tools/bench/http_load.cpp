@@ -115,11 +115,10 @@ struct TPeer {
     TAnswerReader Reader;
 };
 
-int Connect(uint16_t port, const std::string& source) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+// A socket bound to `source` (unless empty) and connecting to 127.0.0.1:port; -1 on failure.
+int Open(uint16_t port, const std::string& source, int flags) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
     if (fd < 0) return -1;
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     if (!source.empty()) {
         sockaddr_in from{};
         from.sin_family = AF_INET;
@@ -137,6 +136,13 @@ int Connect(uint16_t port, const std::string& source) {
         ::close(fd);
         return -1;
     }
+    return fd;
+}
+
+int Connect(uint16_t port, const std::string& source) {
+    const int fd = Open(port, source, SOCK_NONBLOCK);
+    const int on = 1;
+    if (fd >= 0) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return fd;
 }
 
@@ -316,6 +322,8 @@ TConversation GamePair(uint16_t port, const std::string& name, int32_t score,
     };
     return c;
 }
+
+int ConnectFrom(const std::string& source, uint16_t port) { return Open(port, source, 0); }
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;

@@ -61,6 +61,10 @@ std::string GameRequest(const std::string& target, uint16_t port);
 TConversation GamePair(uint16_t port, const std::string& name, int32_t score,
                        const std::string& source = "");
 
+// A blocking connection to 127.0.0.1:port from the given 127.x address, for peers that hold it
+// idle or write to it by hand; -1 on failure.
+int ConnectFrom(const std::string& source, uint16_t port);
+
 // The p-th percentile (0-100) of the values, nearest rank; 0 for none.
 double Percentile(std::vector<double> values, double p);
 

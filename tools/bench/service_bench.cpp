@@ -206,31 +206,15 @@ void GamesAtOnce(uint16_t port, int count) {
                 failed);
 }
 
-// A blocking connection from a 127.x address, or -1.
-int ConnectFrom(const std::string& source, uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{}, to{};
-    from.sin_family = to.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // 100 games while 1,000 idle connections and 100 slow ones (a header line every 3 s) hold on,
 // from addresses of their own; the games from ten others. And 100 requests pipelined on one
 // connection.
 void Hostile(uint16_t port) {
     std::vector<int> idle, slow;
     for (int i = 0; i < 1000; ++i)
-        idle.push_back(ConnectFrom("127.0.2." + std::to_string(1 + i / 25), port));
+        idle.push_back(httpload::ConnectFrom("127.0.2." + std::to_string(1 + i / 25), port));
     for (int i = 0; i < 100; ++i) {
-        slow.push_back(ConnectFrom("127.0.3." + std::to_string(1 + i / 10), port));
+        slow.push_back(httpload::ConnectFrom("127.0.3." + std::to_string(1 + i / 10), port));
         if (slow.back() >= 0) ::send(slow.back(), "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
     }
     bool done = false;
