@@ -45,6 +45,10 @@ struct TLevelIntroCaption {
 // The level intro's caption: the number moves left by a step per extra digit.
 TLevelIntroCaption LevelIntroCaption(int32_t level);
 
+// Draws one text, or the fixed texts of a dialog kind, in the font style set.
+void DrawDialogText(const TDialogText& t);
+void DrawDialogTexts(uint8_t kind);
+
 inline constexpr int32_t NameX = 290, NameY = 277;
 // The send query's last line: the question, or the note shown while the result goes out.
 inline constexpr TDialogText SendAnswerText = {"Y / N", 375, 352};

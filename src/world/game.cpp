@@ -53,13 +53,6 @@ void PlayBlock() {
     PlayerControls();
 }
 
-void DrawDialogText(const TDialogText& t) { shell::DrawFontText(t.Text, t.X, t.Y); }
-
-void DrawDialogTexts(uint8_t kind) {
-    for (const TDialogText& t : DialogLayouts[kind].Texts)
-        if (t.Text) DrawDialogText(t);
-}
-
 void DrawNameEntry() {
     shell::SetFontStyle(BigFont);
     DrawDialogTexts(gdNameEntry);

@@ -30,8 +30,7 @@ void DrawDialogCaption() {
         shell::DrawFontText(c.Text, c.X, c.Y);
         return;
     }
-    for (const TDialogText& t : DialogLayouts[GameDialog].Texts)
-        if (t.Text) shell::DrawFontText(t.Text, t.X, t.Y);
+    DrawDialogTexts(GameDialog);
 }
 
 } // namespace

@@ -70,6 +70,17 @@ long CpuMilliseconds() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
 }
 
+// A window event of the given kind about window, with its two data values.
+SDL_Event WindowEvent(SDL_Window* window, uint8_t kind, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = kind;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    return event;
+}
+
 constexpr int32_t HidKey(int usage) {
     return usage | (1 << 30);
 } // SDL keycode of a non-character key
@@ -193,16 +204,12 @@ TEST(SdlMachine, WindowOffersMaximiseYetKeepsItsSize) {
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
 
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(window);
-    event.window.event = SDL_WINDOWEVENT_MAXIMIZED;
-    rig.Machine.Dispatch(rig.App, event);
+    rig.Machine.Dispatch(rig.App, WindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED));
     EXPECT_EQ(rig.Take(), (TLog{"sys 61488"}));
 
     // Dragged larger by its frame: back to 800x600.
     SDL_SetWindowSize(window, 900, 700);
-    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    const SDL_Event event = WindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED);
     rig.Machine.Dispatch(rig.App, event);
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, 800);
@@ -246,20 +253,13 @@ TEST(SdlMachine, BackFromFullScreenWhereTheWindowStoodBeforeMaximising) {
     display.Open(false);
     SDL_Window* window = display.Window();
     ASSERT_NE(window, nullptr);
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(window);
-    event.window.event = SDL_WINDOWEVENT_MOVED;
     SDL_SetWindowPosition(window, 40, 30); // the player drags it
-    event.window.data1 = 40;
-    event.window.data2 = 30;
-    rig.Machine.Dispatch(rig.App, event);
+    rig.Machine.Dispatch(rig.App, WindowEvent(window, SDL_WINDOWEVENT_MOVED, 40, 30));
     SDL_SetWindowPosition(window, 0, 19); // maximised by the window manager, not yet told
     display.Close();
     display.Open(true);
-    event.window.data1 = 0; // the move of the maximise, seen in full screen
-    event.window.data2 = 0;
-    rig.Machine.Dispatch(rig.App, event);
+    // The move of the maximise, seen in full screen.
+    rig.Machine.Dispatch(rig.App, WindowEvent(window, SDL_WINDOWEVENT_MOVED, 0, 0));
     display.Close();
     display.Open(false);
     int x = 0, y = 0;

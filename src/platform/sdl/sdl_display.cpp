@@ -94,18 +94,21 @@ void TDisplay::CoverScreen() {
     CoverScreenWithoutWindowManager(window_, screen.x, screen.y, screen.w, screen.h);
 }
 
+bool TDisplay::IsPlainWindow() const {
+    if (!window_ || fullScreen_) return false;
+    // Maximised, the window is on its way to full screen (the event comes next).
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0;
+}
+
 void TDisplay::WindowMoved(int x, int y) {
-    if (!window_ || fullScreen_) return;
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    if (!IsPlainWindow()) return;
     placementSeen_ = true;
     seenX_ = x;
     seenY_ = y;
 }
 
 void TDisplay::KeepWindowSize() {
-    if (!window_ || fullScreen_) return;
-    // Maximised, the window is on its way to full screen (the event comes next).
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    if (!IsPlainWindow()) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (w == SurfaceWidth && h == SurfaceHeight) return;

@@ -61,6 +61,9 @@ public:
 private:
     void Create(bool fullScreen);
     void SwitchMode(bool fullScreen);
+    // A window open, neither full screen nor on its way there: its size and place are the
+    // player's window's.
+    bool IsPlainWindow() const;
     // The window over its whole screen where no window manager made it so.
     void CoverScreen();
     void MeasureWindow(const SDL_Surface* surface);
