@@ -12,6 +12,11 @@
 
 namespace testsupport {
 
+std::string OkReply(const std::string& body, const std::string& extraHeaders) {
+    return "HTTP/1.1 200 OK\r\n" + extraHeaders + "Content-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
 TRawServer::TRawServer(std::vector<TRawReply> replies) : replies_(std::move(replies)) {
     thread_ = std::thread([this] { Run(); });
 }
