@@ -1,14 +1,11 @@
 // The endless test server: a head, then a unit again and again, every wait bounded.
 #include "support/hostile_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
 
 namespace testsupport {
 
