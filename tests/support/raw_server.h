@@ -33,7 +33,7 @@ public:
 private:
     void Run();
     void Serve(int fd);
-    bool WaitReadable(int fd) const; // false once the server stops or after 10 s
+    static constexpr int WaitMs = 10000; // the longest wait for the client
 
     std::vector<TRawReply> replies_;
     size_t next_ = 0;
