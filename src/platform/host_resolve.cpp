@@ -25,26 +25,27 @@ namespace {
 constexpr int MaxAbandonedLookups = 4;
 std::atomic<int> AbandonedLookups{0};
 
-TEndpoint IPv4(const in_addr& address, uint16_t port) {
+TEndpoint Endpoint(const void* address, socklen_t length) {
     TEndpoint e;
+    std::memcpy(&e.Address, address, length);
+    e.Length = length;
+    return e;
+}
+
+TEndpoint IPv4(const in_addr& address, uint16_t port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr = address;
     a.sin_port = htons(port);
-    std::memcpy(&e.Address, &a, sizeof a);
-    e.Length = sizeof a;
-    return e;
+    return Endpoint(&a, sizeof a);
 }
 
 TEndpoint IPv6(const in6_addr& address, uint16_t port) {
-    TEndpoint e;
     sockaddr_in6 a{};
     a.sin6_family = AF_INET6;
     a.sin6_addr = address;
     a.sin6_port = htons(port);
-    std::memcpy(&e.Address, &a, sizeof a);
-    e.Length = sizeof a;
-    return e;
+    return Endpoint(&a, sizeof a);
 }
 
 // What a lookup thread and the request waiting for it share; whichever lets go last frees it.
@@ -65,10 +66,7 @@ void RunLookup(const std::shared_ptr<TLookup>& lookup, const std::string& host, 
     if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) == 0) {
         for (addrinfo* ai = found; ai; ai = ai->ai_next) {
             if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
-            TEndpoint e;
-            std::memcpy(&e.Address, ai->ai_addr, ai->ai_addrlen);
-            e.Length = ai->ai_addrlen;
-            endpoints.push_back(e);
+            endpoints.push_back(Endpoint(ai->ai_addr, ai->ai_addrlen));
         }
         ::freeaddrinfo(found);
     }

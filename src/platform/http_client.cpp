@@ -1,6 +1,7 @@
 // The score submission's HTTP client: exact request bytes, kept connections, bounded answers.
 #include "platform/http_client.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -94,6 +95,16 @@ bool SendAll(int fd, const std::string& bytes, int64_t deadline) {
         }
     }
     return true;
+}
+
+// The Cookie header's value for these cookies, in their order.
+std::string CookieLine(const std::vector<std::pair<std::string, std::string>>& cookies) {
+    std::string line;
+    for (const auto& cookie : cookies) {
+        if (!line.empty()) line += "; ";
+        line += cookie.first + "=" + cookie.second;
+    }
+    return line;
 }
 
 std::string Authority(const THTTPAddress& address) {
@@ -306,34 +317,24 @@ void TIdHTTP::KeepCookie(const std::string& authority, const std::string& setCoo
     // A cookie too large, or one that would put a line break into a request, is not kept.
     if (name.empty() || name.size() + value.size() > MaxCookieBytes) return;
     if (HasControlCharacter(name) || HasControlCharacter(value)) return;
+    // The jar as it would be with this cookie, kept only while it stays within its bounds.
     TCookieJar& jar = jars_[authority];
-    size_t header = 0; // the Cookie header's length with this cookie's new value
-    bool known = false;
-    for (const auto& entry : jar.Entries) {
-        const bool same = entry.first == name;
-        known = known || same;
-        header += (header ? 2 : 0) + entry.first.size() + 1 + (same ? value : entry.second).size();
+    auto entries = jar.Entries;
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const auto& entry) { return entry.first == name; });
+    if (same != entries.end()) {
+        same->second = value;
+    } else {
+        if (entries.size() >= MaxCookies) return;
+        entries.emplace_back(name, value);
     }
-    if (!known) header += (header ? 2 : 0) + name.size() + 1 + value.size();
-    if (header > MaxCookieHeaderBytes || (!known && jar.Entries.size() >= MaxCookies)) return;
-    for (auto& entry : jar.Entries) {
-        if (entry.first == name) {
-            entry.second = value;
-            return;
-        }
-    }
-    jar.Entries.emplace_back(name, value);
+    if (CookieLine(entries).size() > MaxCookieHeaderBytes) return;
+    jar.Entries = std::move(entries);
 }
 
 std::string TIdHTTP::CookieHeader(const std::string& authority) const {
     const auto jar = jars_.find(authority);
-    if (jar == jars_.end()) return "";
-    std::string header;
-    for (const auto& entry : jar->second.Entries) {
-        if (!header.empty()) header += "; ";
-        header += entry.first + "=" + entry.second;
-    }
-    return header;
+    return jar == jars_.end() ? "" : CookieLine(jar->second.Entries);
 }
 
 } // namespace platform

@@ -14,13 +14,10 @@
 #include "support/own_network.h"
 #include "support/raw_server.h"
 
+using testsupport::OkReply;
 using testsupport::TIsolated;
 
 namespace {
-
-std::string Ok(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 std::vector<std::string> Texts(const std::vector<platform::TEndpoint>& endpoints) {
     std::vector<std::string> texts;
@@ -86,7 +83,7 @@ TEST(HostNames, LoopbackNamesAndLiteralsAreResolvedWithoutAsking) {
 }
 
 TEST(HostNames, ANameBelowLocalhostReachesTheService) {
-    testsupport::TRawServer server({{Ok("here")}});
+    testsupport::TRawServer server({{OkReply("here")}});
     platform::TIdHTTP http;
     const std::string port = std::to_string(server.Port());
     EXPECT_EQ(http.Get("http://scores.LOCALHOST.:" + port + "/"), "here");
@@ -97,7 +94,7 @@ TEST(HostNames, ANameBelowLocalhostReachesTheService) {
 
 TEST(HostNames, LocalhostIsReachedWithAnEmptyHostsFile) {
     const TIsolated outcome = testsupport::RunInOwnNetwork(NoNames, [] {
-        testsupport::TRawServer server({{Ok("here")}});
+        testsupport::TRawServer server({{OkReply("here")}});
         platform::TIdHTTP http;
         try {
             return http.Get("http://localhost:" + std::to_string(server.Port()) + "/") == "here";

@@ -8,17 +8,13 @@
 
 using platform::EIdHTTPError;
 using platform::TIdHTTP;
+using testsupport::OkReply;
 using testsupport::TRawReply;
 using testsupport::TRawServer;
 
 namespace {
 
 const std::string VersionPath = "/cgi/version.pl?version&prg=Pyrewick";
-
-std::string Ok(const std::string& body, const std::string& extraHeaders = "") {
-    return "HTTP/1.1 200 OK\r\n" + extraHeaders + "Content-Length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + body;
-}
 
 std::string Url(const TRawServer& server, const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
@@ -79,9 +75,9 @@ TEST(HttpRequestBytes, AddressesThatAreRefused) {
 }
 
 TEST(HttpClient, SendsExactBytesAndKeepsCookiesForLaterRequests) {
-    TRawServer server({{Ok("OK|a", "Set-Cookie: sid=42; Path=/\r\nSet-Cookie: lang=en\r\n")},
-                       {Ok("done", "Set-Cookie: sid=43\r\n")},
-                       {Ok("third")}});
+    TRawServer server({{OkReply("OK|a", "Set-Cookie: sid=42; Path=/\r\nSet-Cookie: lang=en\r\n")},
+                       {OkReply("done", "Set-Cookie: sid=43\r\n")},
+                       {OkReply("third")}});
     TIdHTTP http;
     EXPECT_EQ(http.Get(Url(server, VersionPath)), "OK|a");
     EXPECT_EQ(http.Get(Url(server, "/cgi/version.pl?hs&prg=Pyrewick&inf=xy")), "done");
@@ -106,7 +102,7 @@ TEST(HttpClient, BodiesByLengthChunksAndClose) {
         std::string Body;
     };
     const TCase cases[] = {
-        {"length", Ok(binary), binary},
+        {"length", OkReply(binary), binary},
         {"chunked",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
          "3\r\nOK|\r\n"
@@ -116,7 +112,7 @@ TEST(HttpClient, BodiesByLengthChunksAndClose) {
          "to the end\n"},
         {"201 empty", "HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n", ""},
         {"bare LF", "HTTP/1.1 200 OK\nContent-Length: 2\n\nOK", "OK"},
-        {"100 first", "HTTP/1.1 100 Continue\r\n\r\n" + Ok("after"), "after"},
+        {"100 first", "HTTP/1.1 100 Continue\r\n\r\n" + OkReply("after"), "after"},
     };
     for (const TCase& c : cases) {
         TRawServer server({{c.Reply}});
@@ -209,7 +205,7 @@ TEST(HttpClient, SlowTrickleStillEndsAtTheDeadline) {
 }
 
 TEST(HttpClient, KeptAliveConnectionServesTheNextRequest) {
-    TRawServer server({{Ok("one"), false}, {Ok("two"), false}, {Ok("three"), true}});
+    TRawServer server({{OkReply("one"), false}, {OkReply("two"), false}, {OkReply("three"), true}});
     TIdHTTP http;
     EXPECT_EQ(http.Get(Url(server, "/1")), "one");
     EXPECT_EQ(http.Get(Url(server, "/2")), "two");
@@ -219,7 +215,7 @@ TEST(HttpClient, KeptAliveConnectionServesTheNextRequest) {
 }
 
 TEST(HttpClient, ConnectionClosedByTheServerIsNotReused) {
-    TRawServer server({{Ok("one", "Connection: close\r\n"), false}, {Ok("two")}});
+    TRawServer server({{OkReply("one", "Connection: close\r\n"), false}, {OkReply("two")}});
     TIdHTTP http;
     EXPECT_EQ(http.Get(Url(server, "/1")), "one");
     EXPECT_EQ(http.Get(Url(server, "/2")), "two");
@@ -228,7 +224,7 @@ TEST(HttpClient, ConnectionClosedByTheServerIsNotReused) {
 
 TEST(HttpClient, StaleKeptConnectionIsReplacedOnce) {
     // The server drops the kept connection without saying so; the next request opens a new one.
-    TRawServer server({{Ok("one"), true}, {Ok("two")}});
+    TRawServer server({{OkReply("one"), true}, {OkReply("two")}});
     TIdHTTP http;
     EXPECT_EQ(http.Get(Url(server, "/1")), "one");
     EXPECT_EQ(http.Get(Url(server, "/2")), "two");
@@ -238,7 +234,7 @@ TEST(HttpClient, StaleKeptConnectionIsReplacedOnce) {
 
 TEST(HttpClient, LocalhostReachesAServiceOnTheIPv4LoopbackOnly) {
     // "localhost" may resolve to ::1 first; the service listens on 127.0.0.1 alone.
-    TRawServer server({{Ok("here")}});
+    TRawServer server({{OkReply("here")}});
     TIdHTTP http;
     EXPECT_EQ(http.Get("http://localhost:" + std::to_string(server.Port()) + "/"), "here");
     ASSERT_EQ(server.Requests().size(), 1u);
@@ -250,7 +246,7 @@ TEST(HttpClient, LocalhostReachesAServiceOnTheIPv4LoopbackOnly) {
 TEST(HttpClient, ARequestIsNeverSentTwice) {
     // The service keeps the connection, reads the next request and closes without a word:
     // that request may have been acted on, so it fails and is not sent again.
-    TRawServer server({{Ok("OK|1|2|3|4|5"), false}, {"", true}, {Ok("again")}});
+    TRawServer server({{OkReply("OK|1|2|3|4|5"), false}, {"", true}, {OkReply("again")}});
     TIdHTTP http;
     EXPECT_EQ(http.Get(Url(server, VersionPath)), "OK|1|2|3|4|5");
     const TOutcome o = Fetch(http, Url(server, "/cgi/version.pl?hs&prg=Pyrewick&inf=xy"));
@@ -262,7 +258,7 @@ TEST(HttpClient, ARequestIsNeverSentTwice) {
 
 TEST(HttpClient, KeptConnectionWithStrayBytesIsReplacedBeforeSending) {
     // Bytes beyond the answer would be read as the next answer's start.
-    TRawServer server({{Ok("one") + "HTTP/1.1 200 OK\r\n", false}, {Ok("two")}});
+    TRawServer server({{OkReply("one") + "HTTP/1.1 200 OK\r\n", false}, {OkReply("two")}});
     TIdHTTP http;
     EXPECT_EQ(http.Get(Url(server, "/1")), "one");
     EXPECT_EQ(http.Get(Url(server, "/2")), "two");

@@ -12,14 +12,11 @@
 #include "support/raw_server.h"
 #include "world/game_state.h"
 
+using testsupport::OkReply;
 using testsupport::TRawReply;
 using testsupport::TRawServer;
 
 namespace {
-
-std::string Ok(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 // The result message inside a recorded submission request; empty when it is not one.
 std::string SubmittedMessage(const std::string& request) {
@@ -57,15 +54,15 @@ TEST_F(SubmitScoreTest, AnswersBeginningWithOkSendTheResult) {
         std::string P;
     };
     const TCase cases[] = {
-        {Ok("OK"), ""},
-        {Ok("OK|1|2|3|4|5"), "4"},
-        {Ok("OK|1|2|3|4"), ""},
-        {Ok("OKAY|a|b|c|tok|"), "tok"},
+        {OkReply("OK"), ""},
+        {OkReply("OK|1|2|3|4|5"), "4"},
+        {OkReply("OK|1|2|3|4"), ""},
+        {OkReply("OKAY|a|b|c|tok|"), "tok"},
         // A 2xx body broken off still counts as far as it came.
         {"HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\nOK|1|2|3|4|", "4"},
     };
     for (const TCase& c : cases) {
-        TRawServer server({{c.Reply}, {Ok("thanks")}});
+        TRawServer server({{c.Reply}, {OkReply("thanks")}});
         PointAt(server.Port());
         records::SubmitScore();
         const auto requests = server.Requests();
@@ -81,11 +78,11 @@ TEST_F(SubmitScoreTest, AnswersBeginningWithOkSendTheResult) {
 
 TEST_F(SubmitScoreTest, OtherAnswersShowTheBoxAndSendNothing) {
     const std::string replies[] = {
-        Ok("ok"),
-        Ok("O"),
-        Ok(""),
-        Ok("Error"),
-        Ok("Ok|1|2|3|4|5"),
+        OkReply("ok"),
+        OkReply("O"),
+        OkReply(""),
+        OkReply("Error"),
+        OkReply("Ok|1|2|3|4|5"),
         "HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nOK",
         "HTTP/1.1 302 Found\r\nLocation: /\r\nContent-Length: 2\r\n\r\nOK",
         "garbage\r\n\r\n",
@@ -93,7 +90,7 @@ TEST_F(SubmitScoreTest, OtherAnswersShowTheBoxAndSendNothing) {
     for (const std::string& reply : replies) {
         machine.System.Messages.clear();
         machine.System.MessageTitles.clear();
-        TRawServer server({{reply}, {Ok("thanks")}});
+        TRawServer server({{reply}, {OkReply("thanks")}});
         PointAt(server.Port());
         records::SubmitScore();
         EXPECT_EQ(server.Requests().size(), 1u) << reply;
@@ -120,7 +117,7 @@ TEST_F(SubmitScoreTest, SilentServiceShowsTheBoxWithinFiveSeconds) {
 
 TEST_F(SubmitScoreTest, FailedSubmissionIsQuiet) {
     for (const std::string& reply : {std::string("HTTP/1.1 500 Oops\r\n\r\n"), std::string("")}) {
-        TRawServer server({{Ok("OK|1|2|3|4|5")}, {reply}});
+        TRawServer server({{OkReply("OK|1|2|3|4|5")}, {reply}});
         PointAt(server.Port());
         EXPECT_NO_THROW(records::SubmitScore());
         EXPECT_EQ(server.Requests().size(), 2u);
@@ -131,7 +128,7 @@ TEST_F(SubmitScoreTest, FailedSubmissionIsQuiet) {
 TEST_F(SubmitScoreTest, KeptConnectionAndCookiesCarryToTheSubmission) {
     TRawServer server(
         {{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=7\r\nContent-Length: 12\r\n\r\nOK|1|2|3|4|5", false},
-         {Ok("thanks")}});
+         {OkReply("thanks")}});
     PointAt(server.Port());
     records::SubmitScore();
     const auto requests = server.Requests();
@@ -141,7 +138,7 @@ TEST_F(SubmitScoreTest, KeptConnectionAndCookiesCarryToTheSubmission) {
 }
 
 TEST_F(SubmitScoreTest, ASubmissionReadAndLeftUnansweredIsNotSentAgain) {
-    TRawServer server({{Ok("OK|1|2|3|4|5"), false}, {"", true}, {Ok("again")}});
+    TRawServer server({{OkReply("OK|1|2|3|4|5"), false}, {"", true}, {OkReply("again")}});
     PointAt(server.Port());
     records::SubmitScore();
     EXPECT_EQ(server.Requests().size(), 2u);
@@ -156,7 +153,7 @@ TEST_F(SubmitScoreTest, AFifthFieldBeyondItsBoundSendsNothing) {
     };
     for (const TCase& c : {TCase{1024, true}, TCase{1025, false}, TCase{900000, false}}) {
         const std::string token(c.Length, 't');
-        TRawServer server({{Ok("OK|1|2|3|" + token + "|5")}, {Ok("thanks")}});
+        TRawServer server({{OkReply("OK|1|2|3|" + token + "|5")}, {OkReply("thanks")}});
         PointAt(server.Port());
         records::SubmitScore();
         const auto requests = server.Requests();

@@ -1,14 +1,11 @@
 // The endless test server: a head, then a unit again and again, every wait bounded.
 #include "support/hostile_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
 
 namespace testsupport {
 
@@ -49,13 +46,7 @@ void THostileServer::Run() {
 
 void THostileServer::Serve(int fd) {
     std::string request;
-    while (request.find("\r\n\r\n") == std::string::npos) {
-        if (!listener_.Wait(fd, POLLIN, LongestWaitMs)) return;
-        char buf[4096];
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return;
-        request.append(buf, static_cast<size_t>(n));
-    }
+    if (listener_.ReadHead(fd, request, LongestWaitMs) == 0) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
@@ -83,10 +74,7 @@ void THostileServer::Serve(int fd) {
         if (!sendAll(script_.Unit)) return;
     }
     // Held open until the client closes it (or gives up) or the server stops.
-    while (listener_.Wait(fd, POLLIN, LongestWaitMs)) {
-        char buf[4096];
-        if (::recv(fd, buf, sizeof buf, 0) <= 0) return;
-    }
+    listener_.HoldUntilClosed(fd, LongestWaitMs);
 }
 
 } // namespace testsupport

@@ -1,4 +1,4 @@
-// The scripted test servers' listening socket and their stop signal.
+// The scripted test servers' listening socket, their bounded reads and their stop signal.
 #include "support/loopback_listener.h"
 
 #include <arpa/inet.h>
@@ -59,6 +59,25 @@ bool TLoopbackListener::Wait(int fd, short events, int timeoutMs) const {
     const int ready = ::poll(p, 2, timeoutMs);
     return ready > 0 && !(p[1].revents & POLLIN) &&
            (p[0].revents & (events | POLLHUP | POLLERR)) != 0;
+}
+
+size_t TLoopbackListener::ReadHead(int fd, std::string& pending, int timeoutMs) const {
+    size_t end;
+    while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+        if (!Wait(fd, POLLIN, timeoutMs)) return 0;
+        char buf[4096];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return 0;
+        pending.append(buf, static_cast<size_t>(n));
+    }
+    return end + 4;
+}
+
+void TLoopbackListener::HoldUntilClosed(int fd, int timeoutMs) const {
+    while (Wait(fd, POLLIN, timeoutMs)) {
+        char buf[4096];
+        if (::recv(fd, buf, sizeof buf, 0) <= 0) return;
+    }
 }
 
 bool TLoopbackListener::Pause(int ms) const {

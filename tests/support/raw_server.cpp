@@ -1,16 +1,17 @@
 #include "support/raw_server.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <stdexcept>
-
 namespace testsupport {
+
+std::string OkReply(const std::string& body, const std::string& extraHeaders) {
+    return "HTTP/1.1 200 OK\r\n" + extraHeaders + "Content-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
 
 TRawServer::TRawServer(std::vector<TRawReply> replies) : replies_(std::move(replies)) {
     thread_ = std::thread([this] { Run(); });
@@ -31,10 +32,8 @@ int TRawServer::Connections() const {
     return connections_;
 }
 
-bool TRawServer::WaitReadable(int fd) const { return listener_.Wait(fd, POLLIN, 10000); }
-
 void TRawServer::Run() {
-    while (WaitReadable(listener_.Fd())) {
+    while (listener_.Wait(listener_.Fd(), POLLIN, WaitMs)) {
         const int fd = ::accept(listener_.Fd(), nullptr, nullptr);
         if (fd < 0) continue;
         {
@@ -49,26 +48,17 @@ void TRawServer::Run() {
 void TRawServer::Serve(int fd) {
     std::string pending;
     for (;;) {
-        size_t end;
-        while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
-            if (!WaitReadable(fd)) return;
-            char buf[4096];
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            pending.append(buf, static_cast<size_t>(n));
-        }
+        const size_t head = listener_.ReadHead(fd, pending, WaitMs);
+        if (head == 0) return;
         TRawReply reply{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", true, false};
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(pending.substr(0, end + 4));
+            requests_.push_back(pending.substr(0, head));
             if (next_ < replies_.size()) reply = replies_[next_++];
         }
-        pending.erase(0, end + 4);
+        pending.erase(0, head);
         if (reply.Silent) {
-            while (WaitReadable(fd)) {
-                char buf[256];
-                if (::recv(fd, buf, sizeof buf, 0) <= 0) break;
-            }
+            listener_.HoldUntilClosed(fd, WaitMs);
             return;
         }
         if (reply.Close) {

@@ -16,6 +16,9 @@ struct TRawReply {
     bool Silent = false; // send nothing and hold the connection until the server stops
 };
 
+// The bytes of a 200 answer with body and its length; extraHeaders (whole lines) come first.
+std::string OkReply(const std::string& body, const std::string& extraHeaders = "");
+
 // A bare TCP server on 127.0.0.1 and a free port: it reads each request up to its empty line,
 // records the bytes and answers with the next scripted reply. Requests beyond the script get a
 // 404 and a close. Every wait is bounded, and the server stops when destroyed.
@@ -30,7 +33,7 @@ public:
 private:
     void Run();
     void Serve(int fd);
-    bool WaitReadable(int fd) const; // false once the server stops or after 10 s
+    static constexpr int WaitMs = 10000; // the longest wait for the client
 
     std::vector<TRawReply> replies_;
     size_t next_ = 0;
