@@ -1,3 +1,4 @@
+// The scripted test server: each request read to its empty line, answered from the script.
 #include "support/raw_server.h"
 
 #include <netinet/in.h>

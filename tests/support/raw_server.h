@@ -1,3 +1,4 @@
+// A bare test server on 127.0.0.1 that plays scripted answers to the web client.
 #pragma once
 #include <cstdint>
 #include <mutex>
