@@ -1,8 +1,8 @@
 // The help screen: three pages and their buttons.
 #include "shell/help_screen.h"
 
-#include "shell/menu.h"
-#include "shell/screens.h"
+#include "services/menu.h"
+#include "services/screens.h"
 
 namespace shell {
 

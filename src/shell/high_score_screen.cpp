@@ -4,10 +4,10 @@
 #include <string>
 
 #include "records/high_scores.h"
-#include "shell/font_text.h"
+#include "services/font_text.h"
+#include "services/menu.h"
+#include "services/screens.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
-#include "shell/screens.h"
 
 namespace shell {
 

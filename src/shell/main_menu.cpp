@@ -1,10 +1,10 @@
 // The main menu: six buttons and the pointer.
 #include "shell/main_menu.h"
 
-#include "shell/audio.h"
-#include "shell/menu.h"
-#include "shell/mouse_cursor.h"
-#include "shell/screens.h"
+#include "services/audio.h"
+#include "services/menu.h"
+#include "services/mouse_cursor.h"
+#include "services/screens.h"
 
 namespace shell {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "records/game_options.h"
-#include "shell/font_text.h"
-#include "shell/menu.h"
+#include "services/font_text.h"
+#include "services/menu.h"
+#include "services/screens.h"
 #include "shell/name_entry.h"
-#include "shell/screens.h"
 
 namespace shell {
 

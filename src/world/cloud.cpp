@@ -1,7 +1,7 @@
 #include "world/cloud.h"
 
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
 #include "world/game_state.h"
 #include "world/picture.h"
 #include "world/pools.h"

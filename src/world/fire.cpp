@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/captions.h"
-#include "shell/main_form.h"
+#include "services/captions.h"
+#include "services/main_form.h"
 
 namespace world {
 

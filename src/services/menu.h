@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sprites.h"
-#include "shell/captions.h"
+#include "services/captions.h"
 
 namespace shell {
 

@@ -1,9 +1,9 @@
 // What every menu screen shares: buttons, selection, mouse and the frame.
-#include "shell/menu.h"
+#include "services/menu.h"
 
-#include "shell/audio.h"
-#include "shell/main_form.h"
-#include "shell/screens.h"
+#include "services/audio.h"
+#include "services/main_form.h"
+#include "services/screens.h"
 
 namespace shell {
 
