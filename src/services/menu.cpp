@@ -72,8 +72,12 @@ void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)())
     if (addCaptions) addCaptions();
     for (int i = 0; i < menu.ButtonCount; ++i) {
         const TMenuButtonLayout& b = menu.Buttons[i];
-        MenuButtons[i + 1] = new TMenuButton(b.HighlightImage, b.NormalImage, b.HighlightFrame,
-                                             b.NormalFrame, b.X, b.Y);
+        const std::string active = std::string(b.Picture) + "_Active";
+        const std::string inactive = std::string(b.Picture) + "_Inactive";
+        const bool activeLit = menu.Highlight == hpActive;
+        MenuButtons[i + 1] =
+            new TMenuButton(activeLit ? active : inactive, activeLit ? inactive : active, b.Frame,
+                            b.Frame, b.X, b.Y);
     }
 }
 

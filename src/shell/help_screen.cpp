@@ -20,11 +20,11 @@ THelpScreenState State;
 constexpr int32_t PageCount = 3;
 
 constexpr TMenuButtonLayout HelpButtons[] = {
-    {"Help_PreviousButton_Active", "Help_PreviousButton_Inactive", 1, 1, 48, 448},
-    {"Help_NextButton_Active", "Help_NextButton_Inactive", 1, 1, 486, 447},
-    {"Help_BackButton_Active", "Help_BackButton_Inactive", 1, 1, 237, 495},
+    {"Help_PreviousButton", 1, 48, 448}, // heiPrevious
+    {"Help_NextButton", 1, 486, 447},    // heiNext
+    {"Help_BackButton", 1, 237, 495},    // heiBack
 };
-constexpr TMenuScreen HelpMenu = MenuScreen(scHelp, HelpButtons);
+constexpr TMenuScreen HelpMenu = MenuScreen(scHelp, hpActive, HelpButtons);
 
 void ShowHelpPage() { HelpPageCaption->SetImage(HelpPageNames[HelpPage]); }
 

@@ -19,13 +19,12 @@ struct THighScoreScreenState {
 
 THighScoreScreenState State;
 
-// Here the highlighted button shows the "_Active" picture.
 constexpr TMenuButtonLayout HighScoreButtons[] = {
-    {"ClearButton_Active", "ClearButton_Inactive", 1, 1, 47, 470},
-    {"ViewButton_Active", "ViewButton_Inactive", 1, 1, 354, 471},
-    {"BackButton_Active", "BackButton_Inactive", 1, 1, 237, 515},
+    {"ClearButton", 1, 47, 470}, // hiClear
+    {"ViewButton", 1, 354, 471}, // hiView
+    {"BackButton", 1, 237, 515}, // hiBack
 };
-constexpr TMenuScreen HighScoreMenu = MenuScreen(scHighScores, HighScoreButtons);
+constexpr TMenuScreen HighScoreMenu = MenuScreen(scHighScores, hpActive, HighScoreButtons);
 
 constexpr int32_t RankX = 55, NameX = 190, ScoreX = 466;
 constexpr int32_t FirstRowY = 200, RowStep = 24;

@@ -19,15 +19,14 @@ struct TOptionsScreenState {
 
 TOptionsScreenState State;
 
-// Here the highlighted button shows the "_Active" picture.
 constexpr TMenuButtonLayout OptionsButtons[] = {
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 221},
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 269},
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 317},
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 365},
-    {"Options_BackButton_Active", "Options_BackButton_Inactive", 1, 1, 57, 460},
+    {"Options_Button", 1, 31, 221},     // oiDisplayMode
+    {"Options_Button", 1, 31, 269},     // oiMusic
+    {"Options_Button", 1, 31, 317},     // oiSound
+    {"Options_Button", 1, 31, 365},     // oiFreeText
+    {"Options_BackButton", 1, 57, 460}, // oiBack
 };
-constexpr TMenuScreen OptionsMenu = MenuScreen(scOptions, OptionsButtons);
+constexpr TMenuScreen OptionsMenu = MenuScreen(scOptions, hpActive, OptionsButtons);
 
 constexpr double CursorMinX = 292, CursorY = 390;
 constexpr int CursorZ = 7;
