@@ -10,6 +10,7 @@ namespace shell {
 namespace {
 
 constexpr int ButtonZ = 7;
+constexpr double TableX = 26, TableY = 126;
 
 struct TMenuState {
     TMenuButton* MenuButtons[MaxMenuButtons + 1] = {};
@@ -86,6 +87,8 @@ void TearDownMenu() {
     DestroySprite(ScreenBackground);
     RemoveMenuButtons();
 }
+
+TCaption* NewScreenTable(const char* picture) { return new TCaption(picture, TableX, TableY); }
 
 void SelectPreviousButton() {
     if (MenuSelected > 1) --MenuSelected;

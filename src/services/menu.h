@@ -66,6 +66,9 @@ void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)())
 // The screen's own captions are its own to destroy.
 void TearDownMenu();
 
+// The picture at the head of a menu screen below the title (its table or page), at its place.
+TCaption* NewScreenTable(const char* picture);
+
 void SelectPreviousButton();
 void SelectNextButton();
 void HoverSelect();

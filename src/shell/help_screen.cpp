@@ -36,7 +36,7 @@ TCaption*& HelpPageCaption = State.HelpPageCaption;
 void ShowHelp() {
     SetUpMenu(HelpMenu, heiNext, [] {
         HelpPage = 1;
-        HelpPageCaption = new TCaption(HelpPageNames[HelpPage], 26, 126);
+        HelpPageCaption = NewScreenTable(HelpPageNames[HelpPage]);
     });
 }
 

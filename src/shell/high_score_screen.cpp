@@ -36,8 +36,7 @@ TCaption*& HighScoreTitle = State.HighScoreTitle;
 
 void ShowHighScores() {
     StartMenuMusicOnce();
-    SetUpMenu(HighScoreMenu, hiBack,
-              [] { HighScoreTitle = new TCaption("HighScoreTable", 26, 126); });
+    SetUpMenu(HighScoreMenu, hiBack, [] { HighScoreTitle = NewScreenTable("HighScoreTable"); });
 }
 
 void HighScoresTick(int lagCount) { MenuFrame(lagCount, DrawHighScoreTable); }

@@ -72,7 +72,7 @@ void ShowOptions() {
         TextCursor = new TCursorCaption("Cursor", CursorMinX, CursorY);
         TextCursor->SetZ(CursorZ);
         TextCursor->Active = false;
-        OptionsTitle = new TCaption("OptionsTable", 26, 126);
+        OptionsTitle = NewScreenTable("OptionsTable");
     });
 }
 
