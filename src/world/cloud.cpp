@@ -1,3 +1,4 @@
+// A drifting cloud: it moves sideways and goes once past either side of the field.
 #include "world/cloud.h"
 
 #include "services/input_flags.h"

@@ -1,3 +1,4 @@
+// The two geometric tests every collision of the game rests on.
 #include "world/collision.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Flames and explosions that follow the sprite owning them.
 #include "world/fire.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The start, the tick and the end of a game.
 #include "world/game.h"
 
 #include "records/submit_score.h"

@@ -1,3 +1,4 @@
+// The dialogs over the playfield: opening, closing and their keys and timers.
 #include "world/game_dialog.h"
 
 #include "records/high_scores.h"

@@ -1,3 +1,4 @@
+// The head-up display drawn over the sprites.
 #include "world/hud.h"
 
 #include <cmath>

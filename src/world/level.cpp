@@ -1,3 +1,4 @@
+// Level generation from the row layouts, the difficulty and the timed spawners.
 #include "world/level.h"
 
 #include <cmath>

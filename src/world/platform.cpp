@@ -1,3 +1,4 @@
+// Still, patrolling and drifting platforms.
 #include "world/platform.h"
 
 #include <cmath>

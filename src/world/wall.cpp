@@ -1,3 +1,4 @@
+// A still wall block.
 #include "world/wall.h"
 #include "world/picture.h"
 
