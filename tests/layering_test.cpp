@@ -13,6 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folders of src/ from the bottom up: a file may include its own folder's headers and those
+// of the folders below it, never one above. The back ends are part of the platform's folder;
+// NamesABackEnd below keeps the rest of the core from naming them.
+const char* const FolderOrder[] = {"platform", "records", "services", "world", "shell"};
+constexpr int NoFolder = -1;
+
 // An include of an SDL header or of a back end, or a name from SDL's libraries.
 const std::regex IncludeRule(R"(#\s*include\s*[<"][^>"]*(sdl|headless))", std::regex::icase);
 const std::regex NameRule(R"((^|[^A-Za-z0-9_])(SDL|Mix|TTF|IMG)_[A-Za-z])");
@@ -23,9 +29,10 @@ bool NamesABackEnd(const std::string& line) {
 
 std::vector<std::string> Offences(const fs::path& root) {
     std::vector<std::string> out;
-    for (const char* part : {"src/shell", "src/world", "src/records", "src/platform"}) {
-        if (!fs::exists(root / part)) continue;
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / part)) {
+    for (const char* folder : FolderOrder) {
+        const fs::path part = root / "src" / folder;
+        if (!fs::exists(part)) continue;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(part)) {
             const std::string relative = fs::relative(e.path(), root).string();
             if (!e.is_regular_file() || relative.rfind("src/platform/sdl/", 0) == 0 ||
                 relative.rfind("src/platform/headless/", 0) == 0)
@@ -39,12 +46,6 @@ std::vector<std::string> Offences(const fs::path& root) {
     }
     return out;
 }
-
-// The folders of src/ from the bottom up: a file may include its own folder's headers and those
-// of the folders below it, never one above. The back ends are part of the platform's folder;
-// the rule above keeps the rest of the core from naming them.
-const char* const FolderOrder[] = {"platform", "records", "services", "world", "shell"};
-constexpr int NoFolder = -1;
 
 int FolderRank(const std::string& folder) {
     for (int i = 0; i < static_cast<int>(std::size(FolderOrder)); ++i)
