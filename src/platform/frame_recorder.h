@@ -37,9 +37,11 @@ public:
     TFrameRecorder(int width, int height, int tileShift);
     int TileSize() const { return 1 << tileShift_; }
 
-    // A fill covers whatever was drawn before it: only the calls from there on count.
-    void Record(const TDrawCall& call) {
-        if (call.Kind == TDrawCall::dcFill) pending_.Calls.clear();
+    void Record(const TDrawCall& call) { pending_.Calls.push_back(call); }
+    // A call that covers whatever was recorded before it (a fill): only the calls from
+    // there on count.
+    void RecordOver(const TDrawCall& call) {
+        pending_.Calls.clear();
         pending_.Calls.push_back(call);
     }
     bool Pending() const { return !pending_.Calls.empty(); }

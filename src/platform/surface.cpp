@@ -11,14 +11,13 @@ void TSurface::Fill(uint16_t colour) {
     TDrawCall call;
     call.Kind = TDrawCall::dcFill;
     call.Left = colour;
-    Paint(call);
+    if (recording_)
+        recorder_.RecordOver(call);
+    else
+        PaintNow(call);
 }
 
-void TSurface::Paint(const TDrawCall& call) {
-    if (recording_) {
-        recorder_.Record(call);
-        return;
-    }
+void TSurface::PaintNow(const TDrawCall& call) {
     Touch();
     call.Run(Rows(), Whole());
 }

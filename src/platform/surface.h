@@ -30,8 +30,14 @@ public:
     int Height() const { return height_; }
     TRect Whole() const { return TRect{0, 0, width_, height_}; }
     void Fill(uint16_t colour);
-    // Draws the call now, or on a recording surface keeps it for when the pixels are read.
-    void Paint(const TDrawCall& call);
+    // Draws a picture's call now, or on a recording surface keeps it for when the pixels
+    // are read.
+    void Paint(const TDrawCall& call) {
+        if (recording_)
+            recorder_.Record(call);
+        else
+            PaintNow(call);
+    }
     uint16_t Pixel(int x, int y) const {
         Flush();
         return pixels_[static_cast<size_t>(y) * width_ + x];
@@ -66,6 +72,7 @@ public:
 
 private:
     TPixelRows Rows() const { return TPixelRows{pixels_.data(), width_, height_}; }
+    void PaintNow(const TDrawCall& call);
     // The pixels change outside the recorded calls.
     void Touch() {
         recorder_.Forget();

@@ -79,7 +79,10 @@ TEST(FrameRecorder, RedrawsOnlyWhereAFrameDiffersAndSaysWhere) {
     std::vector<TRect> damage;
     for (const TCase& f : frames) {
         for (const TDrawCall& c : f.Calls) {
-            recorder.Record(c);
+            if (c.Kind == TDrawCall::dcFill)
+                recorder.RecordOver(c);
+            else
+                recorder.Record(c);
             c.Run(platform::TPixelRows{plain.data(), Width, Height}, whole);
         }
         ASSERT_TRUE(recorder.Pending()) << f.What;
