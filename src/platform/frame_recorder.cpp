@@ -246,11 +246,14 @@ void TFrameRecorder::RedrawStretch(const TPixelRows& target, size_t first, size_
     const uint32_t stretch = ++scratch_.Stretch;
     std::vector<uint32_t>& calls = scratch_.Calls;
     calls.clear();
+    uint32_t* seen = scratch_.Seen.data();
+    const uint32_t* start = pending_.Start.data();
+    const uint32_t* entries = pending_.Entries.data();
     for (size_t k = first; k < end; ++k)
-        for (uint32_t e = pending_.Start[k]; e < pending_.Start[k + 1]; ++e) {
-            const uint32_t call = pending_.Entries[e];
-            if (scratch_.Seen[call] == stretch) continue;
-            scratch_.Seen[call] = stretch;
+        for (uint32_t e = start[k]; e < start[k + 1]; ++e) {
+            const uint32_t call = entries[e];
+            if (seen[call] == stretch) continue;
+            seen[call] = stretch;
             calls.push_back(call);
         }
     std::sort(calls.begin(), calls.end());
@@ -335,7 +338,7 @@ void TFrameRecorder::AddCover(int left, int right) {
 
 void TFrameRecorder::KeepAsLast() {
     // The pixels are now this frame's result; its calls are what the next one compares to.
-    std::swap(last_, pending_);
+    last_.Swap(pending_);
     pending_.Calls.clear();
 }
 

@@ -65,6 +65,16 @@ private:
         // of the last frame are found by their content through an open-addressed table.
         std::vector<uint64_t> Ids;
         std::vector<uint32_t> Table; // call number + 1, 0 where free
+        // Member by member: a swap of the whole would move each vector three times.
+        void Swap(TFrame& o) {
+            Calls.swap(o.Calls);
+            Bounds.swap(o.Bounds);
+            Solid.swap(o.Solid);
+            Start.swap(o.Start);
+            Entries.swap(o.Entries);
+            Ids.swap(o.Ids);
+            Table.swap(o.Table);
+        }
     };
     // The steps of RunFrame, in their order.
     void DropCovered(const TPixelRows& target);
