@@ -247,15 +247,15 @@ void TFrameRecorder::RedrawStretch(const TPixelRows& target, size_t first, size_
     std::vector<uint32_t>& calls = scratch_.Calls;
     calls.clear();
     uint32_t* seen = scratch_.Seen.data();
-    const uint32_t* start = pending_.Start.data();
     const uint32_t* entries = pending_.Entries.data();
-    for (size_t k = first; k < end; ++k)
-        for (uint32_t e = start[k]; e < start[k + 1]; ++e) {
-            const uint32_t call = entries[e];
-            if (seen[call] == stretch) continue;
-            seen[call] = stretch;
-            calls.push_back(call);
+    for (size_t k = first; k < end; ++k) {
+        const uint32_t* const stop = entries + pending_.Start[k + 1];
+        for (const uint32_t* e = entries + pending_.Start[k]; e != stop; ++e) {
+            if (seen[*e] == stretch) continue;
+            seen[*e] = stretch;
+            calls.push_back(*e);
         }
+    }
     std::sort(calls.begin(), calls.end());
     RunHidden(target, calls, clip);
 }
