@@ -6,8 +6,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
-#include "shell/main_form.h"
-#include "shell/screens.h"
+#include "services/main_form.h"
+#include "services/screens.h"
 
 int main() {
     platform::headless::THeadlessBackend machine;
