@@ -146,7 +146,7 @@ void TBullet::HitMonster(TMonster& m) {
     if (m.HitPoints > 1) {
         --m.HitPoints;
     } else if (m.State == msAlive) {
-        GameScore += m.Points;
+        GameScore = WrappingAdd(GameScore, m.Points);
         m.Explode();
     }
 }
@@ -157,9 +157,9 @@ void TBullet::HitPlayer(TPlayer& p) {
     // Used up without effect while the player is not in plain play or the shield runs.
     if (p.State != psNormal || ActiveBonus == bkEnergo) return;
     if (BulletKinds[Kind].OnPlayer == beHit)
-        Player->Hit(Damage);
+        p.Hit(Damage);
     else
-        Player->Freeze();
+        p.Freeze();
 }
 
 void TBullet::HitWall() {

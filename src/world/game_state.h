@@ -51,6 +51,12 @@ extern shell::TCaption*& FreezeOverlay;
 
 enum TBonusKind : uint8_t { bkNone = 0, bkGun = 1, bkEngine = 2, bkEnergo = 3 };
 
+// The counters wrap as 32-bit integers do: the sum is taken on unsigned values, where the wrap
+// is defined.
+inline int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 void ResetGameStateGlobals();
 // Drops every sprite reference of the state and keeps the counters (the engine is going away).
 void ForgetGameStateSprites();

@@ -270,6 +270,12 @@ bool IsSpotFree(uint8_t kind, int32_t x, int32_t y) {
 
 namespace {
 
+bool AnyMonsterKindEnabled() {
+    for (int k = 1; k <= MonsterKinds; ++k)
+        if (MonsterKindEnabled[k]) return true;
+    return false;
+}
+
 // One countdown: true when it acts this tick (and is filled again).
 bool CountDown(int32_t& timer, int32_t interval) {
     if (timer > 0) {
@@ -297,7 +303,8 @@ void SpawnTick() {
             AddPlatform("Platform2", pkDrifting, 800, FloorY[6], 0, 0, -50);
         }
     }
-    if (CountDown(MonsterTimer, MonsterInterval)) {
+    // With no kind enabled the draw below would never end: nothing flies in.
+    if (CountDown(MonsterTimer, MonsterInterval) && AnyMonsterKindEnabled()) {
         int32_t t = 0;
         do {
             t = shell::Random(MonsterKinds) + 1;

@@ -165,6 +165,8 @@ void TMonster::UpdateEngines() {
 }
 
 void TMonster::PlaceOnPlatform(int32_t index, double offset, double speed) {
+    // A free slot holds a stale reference or none: there is nothing to stand on.
+    if (index < 1 || index > PlatformSlots || !PlatformUsed[index]) return;
     PlatformIndex = index;
     X = Platforms[index]->X + offset;
     Y = Platforms[index]->Y - Height;

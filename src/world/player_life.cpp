@@ -169,10 +169,10 @@ void TPlayer::Touch(TLevelItem* item) {
     if (kind >= sizeof ItemEffects / sizeof ItemEffects[0]) return;
     const TItemEffect& e = ItemEffects[kind];
     switch (e.What) {
-    case puPoints: GameScore += e.Value; break;
+    case puPoints: GameScore = WrappingAdd(GameScore, e.Value); break;
     case puBonus: GiveBonus(static_cast<uint8_t>(e.Value)); break;
     case puMegaBomb: ExplodeMonsters(); break;
-    case puLife: Lives += e.Value; break;
+    case puLife: Lives = WrappingAdd(Lives, e.Value); break;
     }
     shell::PlaySoundEffect(e.Sound, false);
 }
