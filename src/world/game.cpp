@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t PanelStartY = -55;
 constexpr int32_t BonusIndicatorZ = 7;
-constexpr uint8_t BigFont = 3;
 
 platform::TSpriteEngine& Engine() { return shell::MForm->MDXSpriteEngine; }
 platform::TDXDraw& Draw() { return shell::MForm->MDXDraw; }
@@ -54,14 +53,14 @@ void PlayBlock() {
 }
 
 void DrawNameEntry() {
-    shell::SetFontStyle(BigFont);
+    shell::SetFontStyle(shell::fsBig);
     DrawDialogTexts(gdNameEntry);
     shell::DrawFontText(PlayerName, NameX, NameY);
     PlaceNameCursor();
 }
 
 void DrawSendQuery() {
-    shell::SetFontStyle(BigFont);
+    shell::SetFontStyle(shell::fsBig);
     DrawDialogTexts(gdSendQuery);
     if (!SendRequested) {
         DrawDialogText(SendAnswerText);
@@ -74,7 +73,7 @@ void DrawSendQuery() {
     Draw().PresentFrame();
     records::SubmitScore();
     CloseGameDialog();
-    GameEnd();
+    CloseGameAndShowHighScores();
 }
 
 } // namespace
@@ -145,26 +144,23 @@ void GameTick(int lagCount) {
 void EndGame() {
     shell::CurrentScreen = shell::scNone;
     Player->ClearBonus();
-    if (Player->State == psFrozen && FreezeOverlay) FreezeOverlay->MarkDead();
-    shell::ScreenBackground->MarkDead();
-    LeftPanelCaption->MarkDead();
-    RightPanelCaption->MarkDead();
-    if (Player->JumpFlame) Player->JumpFlame->MarkDead();
-    Player->MarkDead();
-    BonusIndicator->MarkDead();
+    if (Player->State == psFrozen) platform::ReleaseSprite(FreezeOverlay);
+    platform::ReleaseSprite(shell::ScreenBackground);
+    platform::ReleaseSprite(LeftPanelCaption);
+    platform::ReleaseSprite(RightPanelCaption);
+    platform::ReleaseSprite(Player->JumpFlame);
+    platform::ReleaseSprite(BonusIndicator);
+    // The player goes last: removing the platforms still drops him from his.
     ClearLevelObjects();
     RemoveGroundTiles();
+    platform::ReleaseSprite(Player);
     Engine().FreeDead();
     // The engine has freed them all; nothing of the game may be reached through these now.
-    shell::ScreenBackground = nullptr;
-    LeftPanelCaption = RightPanelCaption = BonusIndicator = nullptr;
-    FreezeOverlay = EnergoOverlay = nullptr;
-    Player = nullptr;
-    for (shell::TCaption*& tile : GroundTiles) tile = nullptr;
+    ForgetGameStateSprites();
     GameDialogWindow = nullptr;
 }
 
-void GameEnd() {
+void CloseGameAndShowHighScores() {
     EndGame();
     Engine().FreeDead();
     shell::ShowHighScores();

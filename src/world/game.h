@@ -7,7 +7,8 @@ void ResetGame();
 void StartGame();
 void GameTick(int lagCount);
 void EndGame();
-// The end of a game after its dialog has closed: the game removed, the high-score screen next.
-void GameEnd();
+// The end of a game after its dialog has closed: the game ended, its sprites freed, the
+// high-score screen next.
+void CloseGameAndShowHighScores();
 
 } // namespace world

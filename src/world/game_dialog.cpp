@@ -8,6 +8,7 @@
 #include "world/dialog_layout.h"
 #include "world/game.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level.h"
 
 namespace world {
@@ -28,7 +29,7 @@ constexpr double NameCursorX = 290, NameCursorY = 300;
 // The timed dialogs' countdown: true once the time has run out.
 bool TimerRanOut() {
     if (GameDialogTimer > 0) {
-        GameDialogTimer -= shell::MForm->MDXTimer.Interval;
+        GameDialogTimer -= Interval();
         return false;
     }
     return true;
@@ -38,11 +39,11 @@ bool YesHeld() { return shell::MForm->MDXInput.State(shell::isYes); }
 bool NoHeld() { return shell::MForm->MDXInput.State(shell::isNo); }
 
 // A finished game goes on to the name entry when its score enters the table.
-void NameEntryOrGameEnd() {
+void NameEntryOrHighScores() {
     if (IsNewHighScore()) {
         ShowGameDialog(gdNameEntry);
     } else {
-        GameEnd();
+        CloseGameAndShowHighScores();
     }
 }
 
@@ -84,7 +85,7 @@ void GameDialogTick() {
     case gdFinishQuery:
         if (YesHeld()) {
             CloseGameDialog();
-            NameEntryOrGameEnd();
+            NameEntryOrHighScores();
         } else if (NoHeld() || shell::EscPressed) {
             CloseGameDialog();
         }
@@ -98,7 +99,7 @@ void GameDialogTick() {
     case gdGameOver:
         if (TimerRanOut()) {
             CloseGameDialog();
-            NameEntryOrGameEnd();
+            NameEntryOrHighScores();
         }
         break;
     case gdSendQuery:
@@ -106,7 +107,7 @@ void GameDialogTick() {
         // A no in the same tick wins: the game ends and nothing is sent.
         if (NoHeld() || shell::EscPressed) {
             CloseGameDialog();
-            GameEnd();
+            CloseGameAndShowHighScores();
         }
         break;
     default:

@@ -10,6 +10,7 @@
 #include "world/collision.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level_item.h"
 #include "world/monster.h"
 #include "world/platform.h"
@@ -279,7 +280,7 @@ bool AnyMonsterKindEnabled() {
 // One countdown: true when it acts this tick (and is filled again).
 bool CountDown(int32_t& timer, int32_t interval) {
     if (timer > 0) {
-        timer -= shell::MForm->MDXTimer.Interval;
+        timer -= Interval();
         return false;
     }
     timer = interval;

@@ -8,6 +8,7 @@
 #include "shell/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level.h"
 #include "world/player.h"
 #include "world/pools.h"
@@ -58,10 +59,6 @@ constexpr int32_t FuseMs = 5000;
 constexpr int32_t BlinkMs = 200;
 constexpr int ItemZ = 4;
 
-bool IsHazard(uint8_t kind) { return kind >= ikBomb && kind <= ikDynamite; }
-
-int32_t Interval() { return shell::MForm->MDXTimer.Interval; }
-
 } // namespace
 
 TLevelItem::TLevelItem(uint8_t kind, int32_t slot, double x, double y)
@@ -81,10 +78,7 @@ TLevelItem::TLevelItem(uint8_t kind, int32_t slot, double x, double y)
 }
 
 void TLevelItem::SetImage(const std::string& name) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    const double factor = ItemKinds[Kind].SizeFactor;
-    Width = shell::RoundHalfEven(Image->PatternWidth() * factor);
-    Height = shell::RoundHalfEven(Image->PatternHeight() * factor);
+    shell::ShowScaledPicture(*this, name, ItemKinds[Kind].SizeFactor);
 }
 
 void TLevelItem::StartAppearing() {
@@ -154,12 +148,7 @@ void TLevelItem::Explode() {
     }
 }
 
-void TLevelItem::Render() {
-    if (!Image || !Engine()->Surface()) return;
-    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y),
-                            shell::RoundHalfEven(X + Width), shell::RoundHalfEven(Y + Height)};
-    Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
-}
+void TLevelItem::Render() { shell::RenderStretched(*this); }
 
 void TLevelItem::Advance(int moveCount) {
     PrevFrame = Frame;

@@ -10,6 +10,7 @@
 #include "world/collision.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/picture.h"
 #include "world/platform.h"
 #include "world/player.h"
@@ -72,8 +73,6 @@ const TMonsterStartRow MonsterStart[MonsterKindCount + 1] = {
 // Not the full value of pi: the aim of the shots depends on this constant.
 constexpr double Pi = 3.14159;
 constexpr double BulletSpeed = 200;
-
-int32_t Interval() { return shell::MForm->MDXTimer.Interval; }
 
 } // namespace
 

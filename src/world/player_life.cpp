@@ -9,6 +9,7 @@
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level_item.h"
 #include "world/monster.h"
 #include "world/pools.h"
@@ -55,8 +56,6 @@ constexpr TItemEffect ItemEffects[12] = {
     {puLife, 1, "BonusGet"},                                   // life, without an upper limit
 };
 
-int Interval() { return shell::MForm->MDXTimer.Interval; }
-
 // An overlay over the player, drawn beneath him at his Z and scaled as he is.
 shell::TCaption* MakeOverlay(const std::string& name, const TPlayer& p) {
     auto* overlay = new shell::TCaption(name, p.X, p.Y);
@@ -64,12 +63,6 @@ shell::TCaption* MakeOverlay(const std::string& name, const TPlayer& p) {
     overlay->Scale = OverlayScale;
     overlay->SetImage(name);
     return overlay;
-}
-
-template <typename T>
-void MarkDeadAndForget(T*& sprite) {
-    if (sprite) sprite->MarkDead();
-    sprite = nullptr;
 }
 } // namespace
 
@@ -120,7 +113,7 @@ void TPlayer::Die() {
         GameOver = true;
         ShowGameDialog(gdGameOver);
     }
-    if (State == psFrozen) MarkDeadAndForget(FreezeOverlay);
+    if (State == psFrozen) platform::ReleaseSprite(FreezeOverlay);
     ClearBonus();
     StopMoving();
     StartDying();
@@ -150,9 +143,9 @@ void TPlayer::GiveBonus(uint8_t kind) {
 
 void TPlayer::ClearBonus() {
     switch (ActiveBonus) {
-    case bkGun: MarkDeadAndForget(GunFlame); break;
-    case bkEngine: MarkDeadAndForget(EngineFlame); break;
-    case bkEnergo: MarkDeadAndForget(EnergoOverlay); break;
+    case bkGun: platform::ReleaseSprite(GunFlame); break;
+    case bkEngine: platform::ReleaseSprite(EngineFlame); break;
+    case bkEnergo: platform::ReleaseSprite(EnergoOverlay); break;
     default: break;
     }
     if (BonusIndicator) BonusIndicator->SetImage(Bonuses[bkNone].Panel);
@@ -206,7 +199,7 @@ void TPlayer::CountDownStates() {
     } else if (State == psFrozen) {
         StateTimer -= Interval();
         if (StateTimer <= 0) {
-            MarkDeadAndForget(FreezeOverlay);
+            platform::ReleaseSprite(FreezeOverlay);
             SetNormal();
         }
         StopMoving();

@@ -46,8 +46,6 @@ void KillFlame(TFire* flame) {
     if (flame) flame->MarkDead();
 }
 
-bool IsHazard(uint8_t kind) { return kind == ikBomb || kind == ikMine || kind == ikDynamite; }
-
 // The walking kinds belong to the level; the others flew in.
 bool FlewIn(const TMonster& m) { return m.Kind != 1 && m.Kind != 4; }
 
