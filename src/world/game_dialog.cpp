@@ -117,7 +117,7 @@ void GameDialogTick() {
 }
 
 bool IsNewHighScore() {
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= records::TableEntries; ++i)
         if (GameScore > records::HighScores[i].Score) return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "shell/captions.h"
+#include "world/dialog_layout.h"
 
 namespace world {
 
@@ -23,17 +24,6 @@ extern bool& GameRunning;
 extern shell::TCaption*& GameDialogWindow;
 extern int32_t& GameDialogTimer;
 extern bool& SendRequested;
-
-enum TGameDialogKind : uint8_t {
-    gdNone = 0,
-    gdLevelIntro,
-    gdPause,
-    gdFinishQuery,
-    gdLevelCompleted,
-    gdGameOver,
-    gdNameEntry,
-    gdSendQuery
-};
 
 void ShowGameDialog(uint8_t kind);
 void CloseGameDialog();

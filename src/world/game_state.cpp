@@ -15,7 +15,7 @@ TPlayer*& Player = GameState.Player;
 shell::TCaption*& LeftPanelCaption = GameState.LeftPanelCaption;
 shell::TCaption*& RightPanelCaption = GameState.RightPanelCaption;
 shell::TCaption*& BonusIndicator = GameState.BonusIndicator;
-shell::TCaption* (&GroundTiles)[9] = GameState.GroundTiles;
+shell::TCaption* (&GroundTiles)[GroundTileCount + 1] = GameState.GroundTiles;
 shell::TCaption*& EnergoOverlay = GameState.EnergoOverlay;
 shell::TCaption*& FreezeOverlay = GameState.FreezeOverlay;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/captions.h"
+#include "world/level.h"
 
 namespace world {
 
@@ -26,7 +27,7 @@ struct TGameState {
     shell::TCaption* LeftPanelCaption = nullptr;
     shell::TCaption* RightPanelCaption = nullptr;
     shell::TCaption* BonusIndicator = nullptr;
-    shell::TCaption* GroundTiles[9] = {}; // 1-based
+    shell::TCaption* GroundTiles[GroundTileCount + 1] = {}; // 1-based
     shell::TCaption* EnergoOverlay = nullptr;
     shell::TCaption* FreezeOverlay = nullptr;
 };
@@ -45,7 +46,7 @@ extern TPlayer*& Player;
 extern shell::TCaption*& LeftPanelCaption;
 extern shell::TCaption*& RightPanelCaption;
 extern shell::TCaption*& BonusIndicator;
-extern shell::TCaption* (&GroundTiles)[9];
+extern shell::TCaption* (&GroundTiles)[GroundTileCount + 1];
 extern shell::TCaption*& EnergoOverlay;
 extern shell::TCaption*& FreezeOverlay;
 

@@ -1,6 +1,7 @@
 #include "world/level.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "shell/captions.h"
@@ -116,10 +117,26 @@ struct TEntryPoint {
     int32_t X;
     int32_t Row;
 };
-// Where each flying kind comes in; kinds 1 and 4 walk and never fly in.
-constexpr TEntryPoint MonsterEntries[MonsterKinds + 1] = {
-    {0, -1}, {0, -1}, {-44, 7}, {-98, 8}, {0, -1}, {898, 7}, {-45, 8}, {898, 8},
+// Where each flying kind comes in, by kind; the walkers never fly in.
+constexpr TEntryPoint MonsterEntries[] = {
+    {0, -1},  // no kind
+    {0, -1},  // walker
+    {-44, 7}, // 2
+    {-98, 8}, // 3
+    {0, -1},  // gun walker
+    {898, 7}, // 5
+    {-45, 8}, // 6
+    {898, 8}, // 7
 };
+static_assert(std::size(MonsterEntries) == MonsterKinds + 1, "one entry point per kind");
+static_assert(MonsterKinds == MonsterKindCount, "the level and the monsters count the same kinds");
+
+// The difficulty of the first level, in ms; later levels shorten only the pause between two
+// lightings.
+struct TDifficulty {
+    int32_t Cloud, Platform, Monster, Item, Fuse, BonusLifetime;
+};
+constexpr TDifficulty FirstLevelDifficulty = {10000, 7000, 5000, 1000, 10000, 5000};
 
 int32_t PointX(int32_t k) { return PointX0 + PointStep * k; }
 
@@ -177,13 +194,14 @@ void StartLevel(int32_t n) {
     ClearLevelObjects();
     shell::ScreenBackground->SetImage("Background" + std::to_string(shell::Random(5) + 1), 2);
     if (n == 1) {
-        CloudInterval = 10000;
-        PlatformInterval = 7000;
-        MonsterInterval = 5000;
-        ItemInterval = 1000;
-        FuseInterval = 10000;
-        BonusLifetime = 5000;
-        for (int k = 1; k <= MonsterKinds; ++k) MonsterKindEnabled[k] = k == 1 || k == 4;
+        const TDifficulty& d = FirstLevelDifficulty;
+        CloudInterval = d.Cloud;
+        PlatformInterval = d.Platform;
+        MonsterInterval = d.Monster;
+        ItemInterval = d.Item;
+        FuseInterval = d.Fuse;
+        BonusLifetime = d.BonusLifetime;
+        for (int k = 1; k <= MonsterKinds; ++k) MonsterKindEnabled[k] = IsWalker(k);
     } else {
         FuseInterval = NextFuseInterval(FuseInterval);
         if (n >= 2 && n <= 6) MonsterKindEnabled[MonsterUnlock[n]] = true;
@@ -249,8 +267,8 @@ void BuildLevel() {
         }
     }
 
-    AddMonster(4, 100, 100);
-    AddMonster(1, 100, 100);
+    AddMonster(mkGunWalker, 100, 100);
+    AddMonster(mkWalker, 100, 100);
     if (MonsterUsed[1]) Monsters[1]->PlaceOnPlatform(1, 10, 10);
     if (MonsterUsed[2]) Monsters[2]->PlaceOnPlatform(2, 10, 10);
 }

@@ -2,6 +2,7 @@
 #include "world/level_item.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "shell/audio.h"
 #include "shell/captions.h"
@@ -24,7 +25,7 @@ struct TItemKindRow {
 };
 
 // Indexed by kind; row 0 is never used.
-const TItemKindRow ItemKinds[ikLife + 1] = {
+const TItemKindRow ItemKinds[] = {
     {"", 1.0, 0},
     {"Bomb", 1.0, 1},
     {"Mine", 1.0, 2},
@@ -39,6 +40,8 @@ const TItemKindRow ItemKinds[ikLife + 1] = {
     {"LevelLife", 0.8, 0},
 };
 
+static_assert(std::size(ItemKinds) == ikLife + 1, "one row per level item kind");
+
 struct THazardFlameRow {
     int FuseX;                 // the fuse flame's offset from the item; bomb and dynamite only
     double ExplodeX, ExplodeY; // the explosion flame's offset from the item
@@ -46,12 +49,13 @@ struct THazardFlameRow {
 };
 
 // Indexed by hazard kind 1 to 3.
-const THazardFlameRow HazardFlames[ikDynamite + 1] = {
-    {0, 0, 0, 0},
-    {5, -30, -39, 5},
-    {0, -31, -49, 4},
-    {46, -14, -31, 5},
+const THazardFlameRow HazardFlames[] = {
+    {0, 0, 0, 0},      // no kind
+    {5, -30, -39, 5},  // bomb
+    {0, -31, -49, 4},  // mine
+    {46, -14, -31, 5}, // dynamite
 };
+static_assert(std::size(HazardFlames) == ikDynamite + 1, "one row per hazard kind");
 
 const char* const FuseFlamePicture = "Bomb_Dynamit_Burning";
 const char* const ExplosionPicture = "Bomb_Player_Explode";

@@ -2,11 +2,13 @@
 #include "world/monster.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "shell/audio.h"
 #include "shell/input_flags.h"
 #include "shell/main_form.h"
 #include "shell/random.h"
+#include "world/bullet.h"
 #include "world/collision.h"
 #include "world/fire.h"
 #include "world/game_state.h"
@@ -59,16 +61,18 @@ struct TMonsterStartRow {
     int32_t RandomChangeOdds; // a bouncer's draw; 1 to 4 of it change a speed
 };
 
-const TMonsterStartRow MonsterStart[MonsterKindCount + 1] = {
+const TMonsterStartRow MonsterStart[] = {
     {0, 0, 5, 0, {0, 0, 0}, "", "", fbNone, false, mvWalk, 0},
     {0, 0, 5, 0, {0, 0, 0}, "Monster1Right", "Monster1Left", fbWalkSpeed, true, mvWalk, 0},
     {20, 20, 6, 0, {0, 0, 0}, "Monster2", "", fbNone, false, mvBounce, 100},
     {200, 0, 6, 0, {0, 0, 0}, "Monster3Right", "Monster3Left", fbVX, false, mvCross, 0},
-    {0, 0, 5, 1, {0, 1, 0}, "Monster4Right", "Monster4Left", fbWalkSpeed, true, mvWalk, 0},
+    {0, 0, 5, 1, {0, btShot, 0}, "Monster4Right", "Monster4Left", fbWalkSpeed, true, mvWalk, 0},
     {-100, -100, 6, 0, {0, 0, 0}, "Monster5", "", fbNone, false, mvChase, 0},
-    {100, 100, 6, 2, {0, 2, 3}, "Monster6", "", fbNone, false, mvBounce, 200},
-    {-50, 0, 6, 2, {0, 4, 5}, "Monster7", "", fbNone, false, mvCross, 0},
+    {100, 100, 6, 2, {0, btFreezingSpit, btSpit}, "Monster6", "", fbNone, false, mvBounce, 200},
+    {-50, 0, 6, 2, {0, btBomb, btFreezingBomb}, "Monster7", "", fbNone, false, mvCross, 0},
 };
+
+static_assert(std::size(MonsterStart) == MonsterKindCount + 1, "one row per monster kind");
 
 // Not the full value of pi: the aim of the shots depends on this constant.
 constexpr double Pi = 3.14159;
@@ -191,22 +195,23 @@ void TMonster::Collide(platform::TSprite* other) {
 void TMonster::HitWall(const TWall& wall) {
     const TWall* w = &wall;
     // The walking speed counts on both axes.
-    const uint8_t side = GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y,
-                                          w->Y + w->Height, VX + WalkSpeed, VY + WalkSpeed);
+    const TCollisionSide side =
+        GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y, w->Y + w->Height,
+                         VX + WalkSpeed, VY + WalkSpeed);
     switch (side) {
-    case 1:
+    case csLeft:
         WalkSpeed = -WalkSpeed;
         VX = -VX;
         X = w->X - Width - 1;
         break;
-    case 2:
+    case csRight:
         WalkSpeed = -WalkSpeed;
         VX = -VX;
         X = w->X + w->Width + 1;
         break;
-    case 3:
-    case 4: VY = -VY; break;
-    default: break;
+    case csTop:
+    case csBottom: VY = -VY; break;
+    case csNone: break;
     }
 }
 
@@ -237,7 +242,8 @@ void TMonster::Shoot(int32_t gun) {
     if (WalkSpeed < 0) a += Pi;
     const uint8_t b = GunBullet[gun];
     double vx = 0, vy = 0;
-    if (b != 4 && b != 5) {
+    // A bomb is dropped with no speed.
+    if (!IsBombKind(b)) {
         vx = std::cos(a) * BulletSpeed;
         vy = std::sin(a) * BulletSpeed;
     }

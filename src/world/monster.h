@@ -14,6 +14,10 @@ enum TMonsterState : uint8_t { msCreating = 0, msAlive = 1, msExploding = 2 };
 
 constexpr int MonsterKindCount = 7;
 
+// The two kinds that walk the platforms: they are built with the level, the others fly in.
+enum TWalkerKind : int32_t { mkWalker = 1, mkGunWalker = 4 };
+inline bool IsWalker(int32_t kind) { return kind == mkWalker || kind == mkGunWalker; }
+
 // Per-kind tables, indexed by kind 1 to 7 (row 0 unused); the two-column ones by gun or engine
 // 1, 2.
 extern const int32_t MonsterMuzzleX[MonsterKindCount + 1];

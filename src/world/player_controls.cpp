@@ -4,6 +4,7 @@
 #include "shell/audio.h"
 #include "shell/input_flags.h"
 #include "shell/main_form.h"
+#include "world/bullet.h"
 #include "world/fire.h"
 #include "world/game_state.h"
 #include "world/interval.h"
@@ -69,7 +70,7 @@ void TPlayer::Shoot() {
     // The muzzle flame plays once from its first pattern and hides itself.
     GunFlame->Visible = true;
     GunFlame->Frame = 0;
-    AddBullet(1, false, 0, Facing == 1 ? X + 42 : X + 8, Y + 25.6, ShotSpeed * Facing, 0);
+    AddBullet(btShot, false, 0, Facing == 1 ? X + 42 : X + 8, Y + 25.6, ShotSpeed * Facing, 0);
 }
 
 void PlayerControls() {

@@ -2,6 +2,7 @@
 #include "world/player.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "shell/audio.h"
 #include "shell/captions.h"
@@ -23,17 +24,18 @@ constexpr int32_t DyingMs = 2000;
 constexpr int32_t StartEnergy = 5;
 constexpr double OverlayScale = 0.8;
 
-struct TBonusSpec {
+struct TBonusRow {
     int32_t Time;      // ms
     const char* Panel; // the bonus indicator's picture
 };
-// By ActiveBonus: none, gun, engine, energo shield.
-constexpr TBonusSpec Bonuses[4] = {
-    {0, "None"},
-    {20000, "PanelGunBonus"},
-    {10000, "PanelEngineBonus"},
-    {10000, "PanelEnergoBonus"},
+// By ActiveBonus.
+constexpr TBonusRow Bonuses[] = {
+    {0, "None"},                 // none
+    {20000, "PanelGunBonus"},    // gun
+    {10000, "PanelEngineBonus"}, // engine
+    {10000, "PanelEnergoBonus"}, // energo shield
 };
+static_assert(std::size(Bonuses) == bkEnergo + 1, "one row per bonus kind");
 
 enum TPickup : uint8_t { puPoints, puBonus, puMegaBomb, puLife };
 struct TItemEffect {
@@ -42,19 +44,21 @@ struct TItemEffect {
     const char* Sound;
 };
 // By level item kind; kind 0 never lies on the field.
-constexpr TItemEffect ItemEffects[12] = {
-    {puPoints, 0, "BonusGet"},       {puPoints, 2, "BombGet"}, // bomb
-    {puPoints, 5, "BombGet"},                                  // mine
-    {puPoints, 10, "BombGet"},                                 // dynamite
-    {puBonus, bkGun, "BonusGet"},                              // gun
-    {puPoints, 10, "BonusGet"},                                // money 10
-    {puPoints, 20, "BonusGet"},                                // money 20
-    {puPoints, 50, "BonusGet"},                                // money 50
-    {puBonus, bkEngine, "BonusGet"},                           // engine
-    {puMegaBomb, 0, "BonusGet"},                               // mega bomb: no points of its own
-    {puBonus, bkEnergo, "BonusGet"},                           // energo shield
-    {puLife, 1, "BonusGet"},                                   // life, without an upper limit
+constexpr TItemEffect ItemEffects[] = {
+    {puPoints, 0, "BonusGet"},       // no kind
+    {puPoints, 2, "BombGet"},        // bomb
+    {puPoints, 5, "BombGet"},        // mine
+    {puPoints, 10, "BombGet"},       // dynamite
+    {puBonus, bkGun, "BonusGet"},    // gun
+    {puPoints, 10, "BonusGet"},      // money 10
+    {puPoints, 20, "BonusGet"},      // money 20
+    {puPoints, 50, "BonusGet"},      // money 50
+    {puBonus, bkEngine, "BonusGet"}, // engine
+    {puMegaBomb, 0, "BonusGet"},     // mega bomb: no points of its own
+    {puBonus, bkEnergo, "BonusGet"}, // energo shield
+    {puLife, 1, "BonusGet"},         // life, without an upper limit
 };
+static_assert(std::size(ItemEffects) == ikLife + 1, "one effect per level item kind");
 
 // An overlay over the player, drawn beneath him at his Z and scaled as he is.
 shell::TCaption* MakeOverlay(const std::string& name, const TPlayer& p) {
@@ -159,7 +163,7 @@ void TPlayer::Touch(TLevelItem* item) {
     if (State != psNormal || item->Phase == ipExploded) return;
     const uint8_t kind = item->Kind;
     RemoveLevelItem(item->Slot);
-    if (kind >= sizeof ItemEffects / sizeof ItemEffects[0]) return;
+    if (kind >= std::size(ItemEffects)) return;
     const TItemEffect& e = ItemEffects[kind];
     switch (e.What) {
     case puPoints: GameScore = WrappingAdd(GameScore, e.Value); break;

@@ -47,7 +47,7 @@ void KillFlame(TFire* flame) {
 }
 
 // The walking kinds belong to the level; the others flew in.
-bool FlewIn(const TMonster& m) { return m.Kind != 1 && m.Kind != 4; }
+bool FlewIn(const TMonster& m) { return !IsWalker(m.Kind); }
 
 } // namespace
 
@@ -217,7 +217,7 @@ void ClearLevelObjects() {
 }
 
 void RemoveGroundTiles() {
-    for (int32_t i = 1; i <= 8; ++i) {
+    for (int32_t i = 1; i <= GroundTileCount; ++i) {
         if (GroundTiles[i]) GroundTiles[i]->MarkDead();
     }
 }
