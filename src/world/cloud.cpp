@@ -1,3 +1,4 @@
+// Clouds: drifting across the field, gone once past either side.
 #include "world/cloud.h"
 
 #include "shell/input_flags.h"

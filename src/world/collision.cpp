@@ -1,3 +1,4 @@
+// Which face of an obstacle a moving box meets.
 #include "world/collision.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Flames and explosions: their scaled pictures, their drawing and the one-shot animation.
 #include "world/fire.h"
 
 #include <cmath>

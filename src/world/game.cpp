@@ -1,3 +1,4 @@
+// The start of a game, its tick, and its end.
 #include "world/game.h"
 
 #include "records/submit_score.h"

@@ -1,3 +1,4 @@
+// The dialogs over the playfield: opening, closing, their timers and the keys they answer.
 #include "world/game_dialog.h"
 
 #include "records/high_scores.h"
@@ -13,13 +14,25 @@
 
 namespace world {
 
-TGameDialogState GameDialogState;
+namespace {
 
-uint8_t& GameDialog = GameDialogState.GameDialog;
-bool& GameRunning = GameDialogState.GameRunning;
-shell::TCaption*& GameDialogWindow = GameDialogState.GameDialogWindow;
-int32_t& GameDialogTimer = GameDialogState.GameDialogTimer;
-bool& SendRequested = GameDialogState.SendRequested;
+struct TGameDialogState {
+    uint8_t GameDialog = gdNone;
+    bool GameRunning = false;
+    shell::TCaption* GameDialogWindow = nullptr;
+    int32_t GameDialogTimer = 0;
+    bool SendRequested = false;
+};
+
+TGameDialogState State;
+
+} // namespace
+
+uint8_t& GameDialog = State.GameDialog;
+bool& GameRunning = State.GameRunning;
+shell::TCaption*& GameDialogWindow = State.GameDialogWindow;
+int32_t& GameDialogTimer = State.GameDialogTimer;
+bool& SendRequested = State.SendRequested;
 
 namespace {
 
@@ -124,6 +137,6 @@ bool IsNewHighScore() {
 
 void PlaceNameCursor() { shell::PlaceTextCursor(NameCursorX, PlayerName); }
 
-void ResetGameDialogGlobals() { GameDialogState = TGameDialogState{}; }
+void ResetGameDialogGlobals() { State = TGameDialogState{}; }
 
 } // namespace world

@@ -1,3 +1,4 @@
+// The head-up display: dialog captions, panel numbers, the energy bar and the bonus time.
 #include "world/hud.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Level building from the row layouts, the difficulty from level to level and the spawners.
 #include "world/level.h"
 
 #include <cmath>
@@ -14,30 +15,52 @@
 #include "world/interval.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"
 
 namespace world {
 
-TLevelState LevelState;
+namespace {
 
-int32_t (&FloorY)[RowCount] = LevelState.FloorY;
-int32_t (&LevelGrid)[RowCount][MaxRowCells] = LevelState.LevelGrid;
-uint8_t (&GroundKinds)[GroundTileCount + 1] = LevelState.GroundKinds;
-int32_t& CloudInterval = LevelState.CloudInterval;
-int32_t& PlatformInterval = LevelState.PlatformInterval;
-int32_t& MonsterInterval = LevelState.MonsterInterval;
-int32_t& ItemInterval = LevelState.ItemInterval;
-int32_t& FuseInterval = LevelState.FuseInterval;
-int32_t& BonusLifetime = LevelState.BonusLifetime;
-bool (&MonsterKindEnabled)[MonsterKinds + 1] = LevelState.MonsterKindEnabled;
-int32_t& CloudTimer = LevelState.CloudTimer;
-int32_t& PlatformTimer = LevelState.PlatformTimer;
-int32_t& MonsterTimer = LevelState.MonsterTimer;
-int32_t& FuseTimer = LevelState.FuseTimer;
-int32_t& ItemTimer = LevelState.ItemTimer;
+struct TLevelState {
+    int32_t FloorY[RowCount] = {};
+    int32_t LevelGrid[RowCount][MaxRowCells] = {};
+    uint8_t GroundKinds[GroundTileCount + 1] = {};
+    int32_t CloudInterval = 0;
+    int32_t PlatformInterval = 0;
+    int32_t MonsterInterval = 0;
+    int32_t ItemInterval = 0;
+    int32_t FuseInterval = 0;
+    int32_t BonusLifetime = 0;
+    bool MonsterKindEnabled[MonsterKinds + 1] = {};
+    int32_t CloudTimer = 0;
+    int32_t PlatformTimer = 0;
+    int32_t MonsterTimer = 0;
+    int32_t FuseTimer = 0;
+    int32_t ItemTimer = 0;
+};
+
+TLevelState State;
+
+} // namespace
+
+int32_t (&FloorY)[RowCount] = State.FloorY;
+int32_t (&LevelGrid)[RowCount][MaxRowCells] = State.LevelGrid;
+uint8_t (&GroundKinds)[GroundTileCount + 1] = State.GroundKinds;
+int32_t& CloudInterval = State.CloudInterval;
+int32_t& PlatformInterval = State.PlatformInterval;
+int32_t& MonsterInterval = State.MonsterInterval;
+int32_t& ItemInterval = State.ItemInterval;
+int32_t& FuseInterval = State.FuseInterval;
+int32_t& BonusLifetime = State.BonusLifetime;
+bool (&MonsterKindEnabled)[MonsterKinds + 1] = State.MonsterKindEnabled;
+int32_t& CloudTimer = State.CloudTimer;
+int32_t& PlatformTimer = State.PlatformTimer;
+int32_t& MonsterTimer = State.MonsterTimer;
+int32_t& FuseTimer = State.FuseTimer;
+int32_t& ItemTimer = State.ItemTimer;
 
 const int32_t RowHeights[RowCount] = {45, 94, 19, 94, 19, 94, 66, 20, 38};
 const int32_t RowCells[RowCount] = {5, 10, 5, 10, 3, 10, 5, 3, 5};
@@ -350,6 +373,6 @@ void SpawnMonster(int32_t kind) {
     AddMonster(kind, e.X, FloorY[e.Row]);
 }
 
-void ResetLevelGlobals() { LevelState = TLevelState{}; }
+void ResetLevelGlobals() { State = TLevelState{}; }
 
 } // namespace world

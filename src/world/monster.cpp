@@ -14,7 +14,7 @@
 #include "world/game_state.h"
 #include "world/interval.h"
 #include "world/picture.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"

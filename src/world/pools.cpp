@@ -1,3 +1,4 @@
+// The object pools: taking a slot, freeing it with the object's flames, counts and sweeps.
 #include "world/pools.h"
 
 #include "world/bullet.h"
@@ -6,26 +7,45 @@
 #include "world/game_state.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/wall.h"
 
 namespace world {
 
-TPoolsState Pools;
+namespace {
 
-TPlatform* (&Platforms)[PlatformSlots + 1] = Pools.Platforms;
-bool (&PlatformUsed)[PlatformSlots + 1] = Pools.PlatformUsed;
-TCloud* (&Clouds)[CloudSlots + 1] = Pools.Clouds;
-bool (&CloudUsed)[CloudSlots + 1] = Pools.CloudUsed;
-TWall* (&Walls)[WallSlots + 1] = Pools.Walls;
-bool (&WallUsed)[WallSlots + 1] = Pools.WallUsed;
-TLevelItem* (&LevelItems)[LevelItemSlots + 1] = Pools.LevelItems;
-bool (&LevelItemUsed)[LevelItemSlots + 1] = Pools.LevelItemUsed;
-TMonster* (&Monsters)[MonsterSlots + 1] = Pools.Monsters;
-bool (&MonsterUsed)[MonsterSlots + 1] = Pools.MonsterUsed;
-TBullet* (&Bullets)[BulletSlots + 1] = Pools.Bullets;
-bool (&BulletUsed)[BulletSlots + 1] = Pools.BulletUsed;
+struct TPoolsState {
+    TPlatform* Platforms[PlatformSlots + 1] = {};
+    bool PlatformUsed[PlatformSlots + 1] = {};
+    TCloud* Clouds[CloudSlots + 1] = {};
+    bool CloudUsed[CloudSlots + 1] = {};
+    TWall* Walls[WallSlots + 1] = {};
+    bool WallUsed[WallSlots + 1] = {};
+    TLevelItem* LevelItems[LevelItemSlots + 1] = {};
+    bool LevelItemUsed[LevelItemSlots + 1] = {};
+    TMonster* Monsters[MonsterSlots + 1] = {};
+    bool MonsterUsed[MonsterSlots + 1] = {};
+    TBullet* Bullets[BulletSlots + 1] = {};
+    bool BulletUsed[BulletSlots + 1] = {};
+};
+
+TPoolsState State;
+
+} // namespace
+
+TPlatform* (&Platforms)[PlatformSlots + 1] = State.Platforms;
+bool (&PlatformUsed)[PlatformSlots + 1] = State.PlatformUsed;
+TCloud* (&Clouds)[CloudSlots + 1] = State.Clouds;
+bool (&CloudUsed)[CloudSlots + 1] = State.CloudUsed;
+TWall* (&Walls)[WallSlots + 1] = State.Walls;
+bool (&WallUsed)[WallSlots + 1] = State.WallUsed;
+TLevelItem* (&LevelItems)[LevelItemSlots + 1] = State.LevelItems;
+bool (&LevelItemUsed)[LevelItemSlots + 1] = State.LevelItemUsed;
+TMonster* (&Monsters)[MonsterSlots + 1] = State.Monsters;
+bool (&MonsterUsed)[MonsterSlots + 1] = State.MonsterUsed;
+TBullet* (&Bullets)[BulletSlots + 1] = State.Bullets;
+bool (&BulletUsed)[BulletSlots + 1] = State.BulletUsed;
 
 namespace {
 
@@ -232,6 +252,6 @@ void ClearPoolFlags() {
     for (bool& f : BulletUsed) f = false;
 }
 
-void ResetPoolsGlobals() { Pools = TPoolsState{}; }
+void ResetPoolsGlobals() { State = TPoolsState{}; }
 
 } // namespace world

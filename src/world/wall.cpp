@@ -1,3 +1,4 @@
+// A still wall block at its place.
 #include "world/wall.h"
 #include "world/picture.h"
 

@@ -15,7 +15,7 @@
 #include "world/level.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"

@@ -7,7 +7,7 @@
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/pools.h"
 #include "world/wall.h"
 #include "world_fixture.h"

@@ -1,4 +1,5 @@
-#include "world/platform.h"
+// Platforms: still, patrolling between bounds, or drifting across, with their engine flames.
+#include "world/platform_sprite.h"
 
 #include <cmath>
 
