@@ -62,6 +62,24 @@ void AddToPool(T* (&refs)[N], bool (&used)[N], Make make) {
     }
 }
 
+// How many used slots hold an object that passes the test.
+template <typename T, int N, typename Test>
+int32_t CountUsed(T* const (&refs)[N], const bool (&used)[N], Test test) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < N; ++slot)
+        if (used[slot] && test(*refs[slot])) ++n;
+    return n;
+}
+
+// Removes the object of every used slot, in slot order.
+template <int N>
+void RemoveEveryUsed(const bool (&used)[N], void (*remove)(int32_t)) {
+    for (int32_t slot = 1; slot < N; ++slot)
+        if (used[slot]) remove(slot);
+}
+
+bool IsArmedHazard(const TLevelItem& item) { return IsHazard(item.Kind) && item.Phase == ipArmed; }
+
 void KillFlame(TFire* flame) {
     if (flame) flame->MarkDead();
 }
@@ -147,50 +165,30 @@ void RemoveBullet(int32_t slot) {
 }
 
 int32_t CountArmedItems(uint8_t kind) {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && LevelItems[i]->Kind == kind && LevelItems[i]->Phase == ipArmed) ++n;
-    }
-    return n;
+    return CountUsed(LevelItems, LevelItemUsed, [kind](const TLevelItem& item) {
+        return item.Kind == kind && item.Phase == ipArmed;
+    });
 }
 
-int32_t CountArmedHazards() {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind) && LevelItems[i]->Phase == ipArmed)
-            ++n;
-    }
-    return n;
-}
+int32_t CountArmedHazards() { return CountUsed(LevelItems, LevelItemUsed, IsArmedHazard); }
 
 int32_t CountHazards() {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind)) ++n;
-    }
-    return n;
+    return CountUsed(LevelItems, LevelItemUsed,
+                     [](const TLevelItem& item) { return IsHazard(item.Kind); });
 }
 
 int32_t CountMonsters() {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= MonsterSlots; ++i) {
-        if (MonsterUsed[i]) ++n;
-    }
-    return n;
+    return CountUsed(Monsters, MonsterUsed, [](const TMonster&) { return true; });
 }
 
 int32_t CountMonstersOfKind(int32_t kind) {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= MonsterSlots; ++i) {
-        if (MonsterUsed[i] && Monsters[i]->Kind == kind) ++n;
-    }
-    return n;
+    return CountUsed(Monsters, MonsterUsed, [kind](const TMonster& m) { return m.Kind == kind; });
 }
 
 void LightHazard(int32_t n) {
     int32_t counter = 0;
     for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind) && LevelItems[i]->Phase == ipArmed) {
+        if (LevelItemUsed[i] && IsArmedHazard(*LevelItems[i])) {
             ++counter;
             if (counter == n) {
                 LevelItems[i]->LightFuse();
@@ -216,24 +214,12 @@ void RemoveSpawnedMonsters() {
 }
 
 void ClearLevelObjects() {
-    for (int32_t i = 1; i <= PlatformSlots; ++i) {
-        if (PlatformUsed[i]) RemovePlatform(i);
-    }
-    for (int32_t i = 1; i <= CloudSlots; ++i) {
-        if (CloudUsed[i]) RemoveCloud(i);
-    }
-    for (int32_t i = 1; i <= WallSlots; ++i) {
-        if (WallUsed[i]) RemoveWall(i);
-    }
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i]) RemoveLevelItem(i);
-    }
-    for (int32_t i = 1; i <= MonsterSlots; ++i) {
-        if (MonsterUsed[i]) RemoveMonster(i);
-    }
-    for (int32_t i = 1; i <= BulletSlots; ++i) {
-        if (BulletUsed[i]) RemoveBullet(i);
-    }
+    RemoveEveryUsed(PlatformUsed, RemovePlatform);
+    RemoveEveryUsed(CloudUsed, RemoveCloud);
+    RemoveEveryUsed(WallUsed, RemoveWall);
+    RemoveEveryUsed(LevelItemUsed, RemoveLevelItem);
+    RemoveEveryUsed(MonsterUsed, RemoveMonster);
+    RemoveEveryUsed(BulletUsed, RemoveBullet);
 }
 
 void RemoveGroundTiles() {
