@@ -15,11 +15,8 @@ constexpr int CloudZ = 3;
 
 TCloud::TCloud(const std::string& name, int32_t slot, double x, double y, double speed)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    ShowPicture(*this, name);
+    ShowPictureAt(*this, name, x, y, CloudZ);
     Slot = slot;
-    X = x;
-    Y = y;
-    SetZ(CloudZ);
     Speed = speed;
 }
 

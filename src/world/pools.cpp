@@ -62,6 +62,19 @@ void AddToPool(T* (&refs)[N], bool (&used)[N], Make make) {
     }
 }
 
+void KillFlame(TFire* flame) {
+    if (flame) flame->MarkDead();
+}
+
+// Frees the slot, lets the object's own flames go, then marks the object dead.
+template <typename T, int N, typename KillFlames>
+void RemoveFromPool(T* const (&refs)[N], bool (&used)[N], int32_t slot, KillFlames killFlames) {
+    used[slot] = false;
+    T* object = refs[slot];
+    killFlames(*object);
+    object->MarkDead();
+}
+
 // How many used slots hold an object that passes the test.
 template <typename T, int N, typename Test>
 int32_t CountUsed(T* const (&refs)[N], const bool (&used)[N], Test test) {
@@ -79,10 +92,6 @@ void RemoveEveryUsed(const bool (&used)[N], void (*remove)(int32_t)) {
 }
 
 bool IsArmedHazard(const TLevelItem& item) { return IsHazard(item.Kind) && item.Phase == ipArmed; }
-
-void KillFlame(TFire* flame) {
-    if (flame) flame->MarkDead();
-}
 
 // The walking kinds belong to the level; the others flew in.
 bool FlewIn(const TMonster& m) { return !IsWalker(m.Kind); }
@@ -121,47 +130,41 @@ void AddBullet(uint8_t kind, bool enemy, int32_t damage, double x, double y, dou
 }
 
 void RemovePlatform(int32_t slot) {
-    PlatformUsed[slot] = false;
-    TPlatform* p = Platforms[slot];
-    if (p->HasEngines) {
-        KillFlame(p->Engines[1]);
-        KillFlame(p->Engines[2]);
-    }
-    // A free slot carries nobody.
-    if (Player && Player->PlatformIndex == slot) Player->PlatformIndex = 0;
-    p->MarkDead();
+    RemoveFromPool(Platforms, PlatformUsed, slot, [slot](TPlatform& p) {
+        if (p.HasEngines) {
+            KillFlame(p.Engines[1]);
+            KillFlame(p.Engines[2]);
+        }
+        // A free slot carries nobody.
+        if (Player && Player->PlatformIndex == slot) Player->PlatformIndex = 0;
+    });
 }
 
 void RemoveCloud(int32_t slot) {
-    CloudUsed[slot] = false;
-    Clouds[slot]->MarkDead();
+    RemoveFromPool(Clouds, CloudUsed, slot, [](TCloud&) {});
 }
 
 void RemoveWall(int32_t slot) {
-    WallUsed[slot] = false;
-    Walls[slot]->MarkDead();
+    RemoveFromPool(Walls, WallUsed, slot, [](TWall&) {});
 }
 
 void RemoveLevelItem(int32_t slot) {
-    LevelItemUsed[slot] = false;
-    TLevelItem* item = LevelItems[slot];
-    if (item->HasFlame) KillFlame(item->Flame);
-    item->MarkDead();
+    RemoveFromPool(LevelItems, LevelItemUsed, slot, [](TLevelItem& item) {
+        if (item.HasFlame) KillFlame(item.Flame);
+    });
 }
 
 void RemoveMonster(int32_t slot) {
-    MonsterUsed[slot] = false;
-    TMonster* m = Monsters[slot];
-    if (m->HasExplosion) KillFlame(m->Explosion);
-    for (int32_t i = 1; i <= m->EngineCount; ++i) KillFlame(m->Engines[i]);
-    m->MarkDead();
+    RemoveFromPool(Monsters, MonsterUsed, slot, [](TMonster& m) {
+        if (m.HasExplosion) KillFlame(m.Explosion);
+        for (int32_t i = 1; i <= m.EngineCount; ++i) KillFlame(m.Engines[i]);
+    });
 }
 
 void RemoveBullet(int32_t slot) {
-    BulletUsed[slot] = false;
-    TBullet* b = Bullets[slot];
-    if (b->Exploded) KillFlame(b->Explosion);
-    b->MarkDead();
+    RemoveFromPool(Bullets, BulletUsed, slot, [](TBullet& b) {
+        if (b.Exploded) KillFlame(b.Explosion);
+    });
 }
 
 int32_t CountArmedItems(uint8_t kind) {

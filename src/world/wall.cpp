@@ -12,11 +12,8 @@ constexpr int WallZ = 3;
 
 TWall::TWall(const std::string& name, int32_t slot, double x, double y)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    ShowPicture(*this, name);
+    ShowPictureAt(*this, name, x, y, WallZ);
     Slot = slot;
-    X = x;
-    Y = y;
-    SetZ(WallZ);
 }
 
 } // namespace world
