@@ -6,7 +6,6 @@
 #include <string>
 
 #include "shell/captions.h"
-#include "shell/main_form.h"
 #include "shell/menu.h"
 #include "shell/random.h"
 #include "world/collision.h"

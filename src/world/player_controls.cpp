@@ -3,7 +3,6 @@
 
 #include "shell/audio.h"
 #include "shell/input_flags.h"
-#include "shell/main_form.h"
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/game_state.h"

@@ -6,7 +6,6 @@
 
 #include "shell/audio.h"
 #include "shell/captions.h"
-#include "shell/main_form.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
