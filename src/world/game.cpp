@@ -151,7 +151,7 @@ void EndGame() {
     platform::ReleaseSprite(RightPanelCaption);
     platform::ReleaseSprite(Player->JumpFlame);
     platform::ReleaseSprite(BonusIndicator);
-    // The player goes last: removing the platforms still drops him from his.
+    // Released last: removing a platform still reads whether he rides it.
     ClearLevelObjects();
     RemoveGroundTiles();
     platform::ReleaseSprite(Player);
