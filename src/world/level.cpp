@@ -151,7 +151,6 @@ constexpr TEntryPoint MonsterEntries[] = {
     {898, 8}, // 7
 };
 static_assert(std::size(MonsterEntries) == MonsterKinds + 1, "one entry point per kind");
-static_assert(MonsterKinds == MonsterKindCount, "the level and the monsters count the same kinds");
 
 // The difficulty of the first level, in ms; later levels shorten only the pause between two
 // lightings.

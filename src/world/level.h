@@ -7,7 +7,7 @@ namespace world {
 constexpr int RowCount = 9; // rows 0 (bottom) to 8 (top)
 constexpr int MaxRowCells = 10;
 constexpr int GroundTileCount = 8;
-constexpr int MonsterKinds = 7;
+constexpr int MonsterKinds = 7; // kinds 1 to 7
 
 enum TGroundKind : uint8_t { gkWater = 0, gkGrass = 1 };
 

@@ -23,23 +23,23 @@ namespace world {
 
 // One row per table, one column per kind; column 0 is unused.
 // clang-format off
-const int32_t MonsterMuzzleX[MonsterKindCount + 1]      = {0, 0, 0, 0, 20, 0, 13, 20};
-const int32_t MonsterMuzzleY[MonsterKindCount + 1]      = {0, 0, 0, 0, 8, 0, 7, 40};
-const int32_t MonsterEngineX[MonsterKindCount + 1][3]   = {{0, 0, 0}, {0, 0, 0}, {0, -4, 30},
-                                                           {0, -11, 0}, {0, 0, 0}, {0, -4, 30},
-                                                           {0, -4, 30}, {0, 78, 0}};
-const int32_t MonsterEngineY[MonsterKindCount + 1]      = {0, 0, 42, 0, 0, 44, 41, 0};
-const uint8_t MonsterSideEngine[MonsterKindCount + 1]   = {0, 0, 0, 1, 0, 0, 0, 1};
-const uint8_t MonsterFixedMuzzle[MonsterKindCount + 1]  = {0, 0, 1, 0, 0, 1, 1, 1};
-const int32_t MonsterEngineCount[MonsterKindCount + 1]  = {0, 0, 2, 1, 0, 2, 2, 1};
-const int32_t MonsterDamage[MonsterKindCount + 1]       = {0, 0, 0, 0, 1, 1, 2, 5};
-const int32_t MonsterHitPoints[MonsterKindCount + 1]    = {0, 1, 1, 2, 2, 1, 2, 2};
-const int32_t MonsterPoints[MonsterKindCount + 1]       = {0, 10, 10, 20, 20, 20, 30, 30};
-const int32_t MonsterGunInterval[MonsterKindCount + 1][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-                                                             {0, 0, 0}, {0, 1000, 0}, {0, 0, 0},
-                                                             {0, 1500, 1000}, {0, 2000, 3000}};
-const int32_t MonsterRandSpeedMax[MonsterKindCount + 1] = {0, 0, 100, 0, 0, 0, 80, 0};
-const int32_t MonsterRandSpeedMin[MonsterKindCount + 1] = {0, 0, 50, 0, 0, 0, 50, 0};
+const int32_t MonsterMuzzleX[MonsterKinds + 1]      = {0, 0, 0, 0, 20, 0, 13, 20};
+const int32_t MonsterMuzzleY[MonsterKinds + 1]      = {0, 0, 0, 0, 8, 0, 7, 40};
+const int32_t MonsterEngineX[MonsterKinds + 1][3]   = {{0, 0, 0}, {0, 0, 0}, {0, -4, 30},
+                                                       {0, -11, 0}, {0, 0, 0}, {0, -4, 30},
+                                                       {0, -4, 30}, {0, 78, 0}};
+const int32_t MonsterEngineY[MonsterKinds + 1]      = {0, 0, 42, 0, 0, 44, 41, 0};
+const uint8_t MonsterSideEngine[MonsterKinds + 1]   = {0, 0, 0, 1, 0, 0, 0, 1};
+const uint8_t MonsterFixedMuzzle[MonsterKinds + 1]  = {0, 0, 1, 0, 0, 1, 1, 1};
+const int32_t MonsterEngineCount[MonsterKinds + 1]  = {0, 0, 2, 1, 0, 2, 2, 1};
+const int32_t MonsterDamage[MonsterKinds + 1]       = {0, 0, 0, 0, 1, 1, 2, 5};
+const int32_t MonsterHitPoints[MonsterKinds + 1]    = {0, 1, 1, 2, 2, 1, 2, 2};
+const int32_t MonsterPoints[MonsterKinds + 1]       = {0, 10, 10, 20, 20, 20, 30, 30};
+const int32_t MonsterGunInterval[MonsterKinds + 1][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                                                         {0, 0, 0}, {0, 1000, 0}, {0, 0, 0},
+                                                         {0, 1500, 1000}, {0, 2000, 3000}};
+const int32_t MonsterRandSpeedMax[MonsterKinds + 1] = {0, 0, 100, 0, 0, 0, 80, 0};
+const int32_t MonsterRandSpeedMin[MonsterKinds + 1] = {0, 0, 50, 0, 0, 0, 50, 0};
 // clang-format on
 
 namespace {
@@ -72,7 +72,7 @@ const TMonsterStartRow MonsterStart[] = {
     {-50, 0, 6, 2, {0, btBomb, btFreezingBomb}, "Monster7", "", fbNone, false, mvCross, 0},
 };
 
-static_assert(std::size(MonsterStart) == MonsterKindCount + 1, "one row per monster kind");
+static_assert(std::size(MonsterStart) == MonsterKinds + 1, "one row per monster kind");
 
 // Not the full value of pi: the aim of the shots depends on this constant.
 constexpr double Pi = 3.14159;
