@@ -1,3 +1,4 @@
+// The result message and its coding: bits of its bytes, five at a time, as symbols.
 #include "records/result_code.h"
 
 #include "records/code_alphabet.h"

@@ -2,7 +2,7 @@
 #include "shell/screen_mode.h"
 
 #include "records/game_options.h"
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace shell {
 

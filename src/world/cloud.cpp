@@ -1,8 +1,8 @@
 // Clouds: drifting across the field, gone once past either side.
 #include "world/cloud.h"
 
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
 #include "world/game_state.h"
 #include "world/picture.h"
 #include "world/pools.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 
 namespace world {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/captions.h"
+#include "services/captions.h"
 #include "world/dialog_layout.h"
 
 namespace world {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "shell/font_text.h"
-#include "shell/main_form.h"
+#include "services/font_text.h"
+#include "services/main_form.h"
 #include "world/dialog_layout.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

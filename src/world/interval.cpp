@@ -1,7 +1,7 @@
 // The length of one tick, read from the form's timer.
 #include "world/interval.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace world {
 

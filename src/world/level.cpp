@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "shell/captions.h"
-#include "shell/menu.h"
-#include "shell/random.h"
+#include "services/captions.h"
+#include "services/menu.h"
+#include "services/random.h"
 #include "world/collision.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "shell/audio.h"
-#include "shell/captions.h"
-#include "shell/main_form.h"
+#include "services/audio.h"
+#include "services/captions.h"
+#include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
 #include "world/interval.h"

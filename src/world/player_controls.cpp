@@ -1,8 +1,8 @@
 // The player's actions and the control steps that turn the keys into them.
 #include "world/player.h"
 
-#include "shell/audio.h"
-#include "shell/input_flags.h"
+#include "services/audio.h"
+#include "services/input_flags.h"
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/game_state.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "shell/audio.h"
-#include "shell/captions.h"
+#include "services/audio.h"
+#include "services/captions.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

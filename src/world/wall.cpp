@@ -2,7 +2,7 @@
 #include "world/wall.h"
 #include "world/picture.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace world {
 

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "shell/random.h"
+#include "services/random.h"
 #include "world/built_game.h"
 #include "world/cloud.h"
 #include "world/game_state.h"

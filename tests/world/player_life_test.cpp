@@ -2,8 +2,8 @@
 #include <limits>
 #include <string>
 
-#include "shell/captions.h"
-#include "shell/input_flags.h"
+#include "services/captions.h"
+#include "services/input_flags.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

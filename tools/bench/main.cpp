@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "platform/sdl/sdl_backend.h"
+#include "services/main_form.h"
+#include "services/menu.h"
+#include "services/random.h"
+#include "services/screens.h"
 #include "shell/help_screen.h"
 #include "shell/high_score_screen.h"
-#include "shell/main_form.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
-#include "shell/random.h"
-#include "shell/screens.h"
 #include "world/game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
