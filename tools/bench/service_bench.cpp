@@ -117,7 +117,7 @@ TRow Measure(uint16_t port, int connections, const std::function<std::string(int
             if (a.Status != 200) ++row.Failed;
         }
     }
-    row.PerSecond = times.size() / took;
+    row.PerSecond = static_cast<double>(times.size()) / took;
     row.P99 = httpload::Percentile(times, 99);
     return row;
 }
@@ -178,7 +178,7 @@ void GamePairs(uint16_t port) {
         if (one[0].Error.empty() && one[0].Answers.size() == 2) times.push_back(one[0].EndSeconds);
     }
     std::printf("  game's version + submission  %9.0f pairs/s, p50 %.2f ms, p99 %.2f ms\n",
-                times.size() / 2.0, httpload::Percentile(times, 50) * 1000,
+                static_cast<double>(times.size()) / 2.0, httpload::Percentile(times, 50) * 1000,
                 httpload::Percentile(times, 99) * 1000);
 }
 

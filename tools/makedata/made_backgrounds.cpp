@@ -13,7 +13,6 @@ namespace makedata {
 namespace {
 
 constexpr int W = 800, H = 600;
-constexpr double Pi = 3.14159265358979;
 
 // A hill or mountain line from left to right, filled down to the bottom.
 void Ridge(TCanvas& c, double baseY, double amp, double f1, double f2, double phase,
