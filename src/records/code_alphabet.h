@@ -1,7 +1,8 @@
+// The symbols of a coded result message and the fixed character of its key field.
 #pragma once
 
-// The symbols of a coded result message and the fixed character of its key field. The web
-// service (tools/scoreserver) decodes with these very values, so they change only together.
+// The web service (tools/scoreserver) decodes with these very values, so they change only
+// together.
 namespace records {
 
 // 32 different characters that stand in a URL query unescaped; group value g (0..31) is

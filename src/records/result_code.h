@@ -1,9 +1,10 @@
+// The result message sent to the web service and its coding into 32 URL-safe symbols.
 #pragma once
+
 #include <array>
 #include <cstdint>
 #include <string>
 
-// The result message sent to the web service and its coding into 32 URL-safe symbols.
 namespace records {
 
 // The message: type, name, score, key, the version answer's field, free text, "0" padding.
