@@ -44,10 +44,11 @@ uint16_t FreePort() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
+    const bool found = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!found) throw std::runtime_error("no free port on 127.0.0.1");
     return ntohs(a.sin_port);
 }
 
@@ -185,6 +186,7 @@ void GamePairs(uint16_t port) {
 // `count` games starting at the same moment, from 40 addresses.
 void GamesAtOnce(uint16_t port, int count) {
     std::vector<httpload::TConversation> games;
+    games.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         games.push_back(
             httpload::GamePair(port, "CROWD", i, "127.0.1." + std::to_string(1 + i % 40)));
@@ -227,6 +229,7 @@ void Hostile(uint16_t port) {
         }
     });
     std::vector<httpload::TConversation> games;
+    games.reserve(100);
     for (int i = 0; i < 100; ++i)
         games.push_back(
             httpload::GamePair(port, "UNDER", i, "127.0.1." + std::to_string(1 + i % 10)));
