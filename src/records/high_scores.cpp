@@ -8,6 +8,7 @@ namespace records {
 
 namespace {
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): names the loop of the implicit array copy.
 struct THighScoresState {
     THighScore HighScores[SpareEntry + 1] = {};
     std::string HighScoreCheck;

@@ -154,7 +154,7 @@ std::string CheckStringOnDisk() {
     THighScore kept[TableEntries + 1];
     for (int i = 1; i <= TableEntries; ++i) kept[i] = HighScores[i];
     ReadTable();
-    const std::string check = HighScoreCheckString();
+    std::string check = HighScoreCheckString();
     for (int i = 1; i <= TableEntries; ++i) HighScores[i] = kept[i];
     return check;
 }
