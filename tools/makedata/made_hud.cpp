@@ -115,7 +115,9 @@ void DrawSoil(TCanvas& c, int x0, int x1, uint32_t seed) {
     for (int i = 0; i < (x1 - x0) / 8; ++i) {
         const double x = x0 + 3 + dice.Below(std::max(1, x1 - x0 - 6)),
                      y = Turf + 8 + dice.Below(TileH - Turf - 10);
-        c.FillEllipse(x, y, 2.5 + dice.Below(2), 1.8, dice.Below(2) ? pal::StoneDark : pal::Stone);
+        // One draw a statement: the order of a call's arguments is the compiler's to choose.
+        const TColour stone = dice.Below(2) ? pal::StoneDark : pal::Stone;
+        c.FillEllipse(x, y, 2.5 + dice.Below(2), 1.8, stone);
     }
 }
 
@@ -126,8 +128,8 @@ void DrawTurf(TCanvas& c, int x0, int x1, uint32_t seed) {
     TDice dice(seed);
     for (int x = x0 + 1; x < x1 - 1; x += 3 + dice.Below(3)) {
         const int h = 3 + dice.Below(6);
-        c.Line(x + 0.5, Turf + 1, x + 0.5 + dice.Below(3) - 1, Turf + 1 - h, 1.6,
-               dice.Below(3) ? pal::Grass : pal::GrassLight);
+        const TColour blade = dice.Below(3) ? pal::Grass : pal::GrassLight;
+        c.Line(x + 0.5, Turf + 1, x + 0.5 + dice.Below(3) - 1, Turf + 1 - h, 1.6, blade);
     }
 }
 
