@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/sdl/sdl_backend.h"
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 int main() {
     platform::sdl::TMachine machine;

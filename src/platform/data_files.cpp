@@ -182,41 +182,61 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
     if (!out) throw EError(path + ": cannot be written");
 }
 
+namespace {
+
+// A list's frame, the same for both: the header, the records one by one, then the end.
+template <class TRecord, class TReadOne>
+std::vector<TRecord> ParseList(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                               const char magic[4], const char* kind, const char* item,
+                               TReadOne readOne) {
+    TReader reader(bytes, fileName);
+    const uint32_t count = reader.Header(magic, kind);
+    std::vector<TRecord> records;
+    for (uint32_t i = 0; i < count; ++i) records.push_back(readOne(reader));
+    reader.ExpectEnd(item);
+    return records;
+}
+
+template <class TRecord, class TWriteOne>
+std::vector<uint8_t> SerializeList(const char magic[4], const std::vector<TRecord>& records,
+                                   TWriteOne writeOne) {
+    TWriter w;
+    w.Raw(magic, 4);
+    w.U32(DataFileVersion);
+    w.U32(static_cast<uint32_t>(records.size()));
+    for (const TRecord& r : records) writeOne(w, r);
+    return std::move(w.Bytes());
+}
+
+} // namespace
+
 std::vector<TPictureRecord> ParsePictureList(const std::vector<uint8_t>& bytes,
                                              const std::string& fileName) {
-    TReader reader(bytes, fileName);
-    uint32_t count = reader.Header(PictureListMagic, "picture list");
-    std::vector<TPictureRecord> pictures;
-    for (uint32_t i = 0; i < count; ++i) {
-        TPictureRecord p;
-        p.Name = reader.Name();
-        p.PatternWidth = reader.U32();
-        p.PatternHeight = reader.U32();
-        p.PatternCount = reader.U32();
-        p.ColourKey = reader.U32();
-        if (p.ColourKey > 0xFFFFFFu) reader.Fail("bad colour key in picture " + QuoteName(p.Name));
-        p.Png = reader.Bytes(reader.U32());
-        CheckPicture(reader, p);
-        pictures.push_back(std::move(p));
-    }
-    reader.ExpectEnd("picture");
-    return pictures;
+    return ParseList<TPictureRecord>(
+        bytes, fileName, PictureListMagic, "picture list", "picture", [](TReader& reader) {
+            TPictureRecord p;
+            p.Name = reader.Name();
+            p.PatternWidth = reader.U32();
+            p.PatternHeight = reader.U32();
+            p.PatternCount = reader.U32();
+            p.ColourKey = reader.U32();
+            if (p.ColourKey > 0xFFFFFFu)
+                reader.Fail("bad colour key in picture " + QuoteName(p.Name));
+            p.Png = reader.Bytes(reader.U32());
+            CheckPicture(reader, p);
+            return p;
+        });
 }
 
 std::vector<uint8_t> SerializePictureList(const std::vector<TPictureRecord>& pictures) {
-    TWriter w;
-    w.Raw(PictureListMagic, 4);
-    w.U32(DataFileVersion);
-    w.U32(static_cast<uint32_t>(pictures.size()));
-    for (const TPictureRecord& p : pictures) {
+    return SerializeList(PictureListMagic, pictures, [](TWriter& w, const TPictureRecord& p) {
         w.Name(p.Name);
         w.U32(p.PatternWidth);
         w.U32(p.PatternHeight);
         w.U32(p.PatternCount);
         w.U32(p.ColourKey);
         w.Blob(p.Png);
-    }
-    return std::move(w.Bytes());
+    });
 }
 
 std::vector<TPictureRecord> ReadPictureList(const std::string& path) {
@@ -229,35 +249,26 @@ void WritePictureList(const std::string& path, const std::vector<TPictureRecord>
 
 std::vector<TSoundRecord> ParseSoundList(const std::vector<uint8_t>& bytes,
                                          const std::string& fileName) {
-    TReader reader(bytes, fileName);
-    uint32_t count = reader.Header(SoundListMagic, "sound list");
-    std::vector<TSoundRecord> sounds;
-    for (uint32_t i = 0; i < count; ++i) {
-        TSoundRecord s;
-        s.Name = reader.Name();
-        if (s.Name.empty()) reader.Fail("sound without a name");
-        uint8_t looped = reader.U8();
-        if (looped > 1) reader.Fail("bad looped flag in sound " + QuoteName(s.Name));
-        s.Looped = looped == 1;
-        s.Wave = reader.Bytes(reader.U32());
-        if (!IsRiffWave(s.Wave)) reader.Fail("bad RIFF WAVE in sound " + QuoteName(s.Name));
-        sounds.push_back(std::move(s));
-    }
-    reader.ExpectEnd("sound");
-    return sounds;
+    return ParseList<TSoundRecord>(
+        bytes, fileName, SoundListMagic, "sound list", "sound", [](TReader& reader) {
+            TSoundRecord s;
+            s.Name = reader.Name();
+            if (s.Name.empty()) reader.Fail("sound without a name");
+            const uint8_t looped = reader.U8();
+            if (looped > 1) reader.Fail("bad looped flag in sound " + QuoteName(s.Name));
+            s.Looped = looped == 1;
+            s.Wave = reader.Bytes(reader.U32());
+            if (!IsRiffWave(s.Wave)) reader.Fail("bad RIFF WAVE in sound " + QuoteName(s.Name));
+            return s;
+        });
 }
 
 std::vector<uint8_t> SerializeSoundList(const std::vector<TSoundRecord>& sounds) {
-    TWriter w;
-    w.Raw(SoundListMagic, 4);
-    w.U32(DataFileVersion);
-    w.U32(static_cast<uint32_t>(sounds.size()));
-    for (const TSoundRecord& s : sounds) {
+    return SerializeList(SoundListMagic, sounds, [](TWriter& w, const TSoundRecord& s) {
         w.Name(s.Name);
         w.U8(s.Looped ? 1 : 0);
         w.Blob(s.Wave);
-    }
-    return std::move(w.Bytes());
+    });
 }
 
 std::vector<TSoundRecord> ReadSoundList(const std::string& path) {

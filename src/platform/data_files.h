@@ -1,3 +1,4 @@
+// The picture and sound list files: their records, readers and writers.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The devices the game core asks of the machine: display, sound, music, input, system.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,7 +7,6 @@ void TDXDraw::PresentFrame() {
     // The frame's drawing calls run here, unless they repeat the last frame's.
     backBuffer_.Flush();
     if (display_ && display_->IsOpen()) display_->Present(backBuffer_);
-    ++presented_;
 }
 
 void TDXDraw::Initialize(bool fullScreen) {

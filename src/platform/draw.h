@@ -16,13 +16,10 @@ public:
     void ReleaseCanvas() {}           // our drawing needs no canvas lock
     void Initialize(bool fullScreen); // opens the display
     void Finalize();                  // closes it
-    bool FullScreenOption = false;    // the doFullScreen flag
-    int FramesPresented() const { return presented_; }
 
 private:
     IDisplay* display_ = nullptr;
     TSurface backBuffer_;
-    int presented_ = 0;
 };
 
 } // namespace platform

@@ -141,15 +141,14 @@ bool TPictureCollectionItem::Solid(int pattern) const {
     return known != 0;
 }
 
-bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int pattern) const {
+bool TPictureCollectionItem::Covers(int width, int height, int x, int y, int pattern) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return false;
-    if (x > 0 || y > 0 || x + patternWidth_ < dest.Width() || y + patternHeight_ < dest.Height())
-        return false;
+    if (x > 0 || y > 0 || x + patternWidth_ < width || y + patternHeight_ < height) return false;
     if (Solid(pattern)) return true; // known after the first look
     // Every row that lands must be opaque across the surface's width.
-    const int sx0 = ox - x, sx1 = ox - x + dest.Width();
-    for (int sy = oy - y; sy < oy - y + dest.Height(); ++sy) {
+    const int sx0 = ox - x, sx1 = ox - x + width;
+    for (int sy = oy - y; sy < oy - y + height; ++sy) {
         bool whole = false;
         for (const TRun* r = RunsBegin(sy); r != RunsEnd(sy); ++r)
             if (r->Start <= sx0 && r->End >= sx1) whole = true;
@@ -158,23 +157,25 @@ bool TPictureCollectionItem::Covers(const TSurface& dest, int x, int y, int patt
     return true;
 }
 
-void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) const {
-    if (!dest.Recording()) {
-        dest.Touch();
-        DrawNow(dest, x, y, pattern, dest.Whole());
-        return;
-    }
+TDrawCall TPictureCollectionItem::CallOf(TDrawCall::TKind kind, int pattern,
+                                         const TRect& at) const {
     TDrawCall call;
-    call.Kind = TDrawCall::dcDraw;
+    call.Kind = kind;
     call.Item = this;
     call.ItemSerial = serial_;
     call.Pattern = pattern;
-    call.Left = x;
-    call.Top = y;
-    dest.Record(call);
+    call.Left = at.Left;
+    call.Top = at.Top;
+    call.Right = at.Right;
+    call.Bottom = at.Bottom;
+    return call;
 }
 
-void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern,
+void TPictureCollectionItem::Draw(TSurface& dest, int x, int y, int pattern) const {
+    dest.Paint(CallOf(TDrawCall::dcDraw, pattern, TRect{x, y, 0, 0}));
+}
+
+void TPictureCollectionItem::DrawNow(const TPixelRows& dest, int x, int y, int pattern,
                                      const TRect& clip) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return;
@@ -187,9 +188,9 @@ void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern,
     if (Solid(pattern)) {
         // No hole anywhere: each row is one piece, without looking at the runs.
         const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint16_t);
-        const size_t destWidth = static_cast<size_t>(dest.Width());
+        const size_t destWidth = static_cast<size_t>(dest.Width);
         const uint16_t* src = pixels_.data() + static_cast<size_t>(oy + y0 - y) * width_ + sx0;
-        uint16_t* out = dest.pixels_.data() + static_cast<size_t>(y0) * destWidth + x0;
+        uint16_t* out = dest.Pixels + static_cast<size_t>(y0) * destWidth + x0;
         for (int dy = y0; dy < y1; ++dy, src += width_, out += destWidth)
             std::memcpy(out, src, bytes);
         return;
@@ -197,7 +198,7 @@ void TPictureCollectionItem::DrawNow(TSurface& dest, int x, int y, int pattern,
     for (int dy = y0; dy < y1; ++dy) {
         const int sy = oy + dy - y;
         const uint16_t* src = &pixels_[static_cast<size_t>(sy) * width_];
-        uint16_t* dstRow = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width() - ox + x;
+        uint16_t* dstRow = dest.Pixels + static_cast<size_t>(dy) * dest.Width - ox + x;
         // A row of a sheet holds the runs of every pattern beside this one: start at the
         // first that reaches into the columns drawn.
         const TRun* end = RunsEnd(sy);
@@ -217,24 +218,10 @@ void TPictureCollectionItem::StretchPattern(TSurface& dest, const TRect& rect, i
         Draw(dest, rect.Left, rect.Top, pattern);
         return;
     }
-    if (!dest.Recording()) {
-        dest.Touch();
-        StretchNow(dest, rect, pattern, dest.Whole());
-        return;
-    }
-    TDrawCall call;
-    call.Kind = TDrawCall::dcStretch;
-    call.Item = this;
-    call.ItemSerial = serial_;
-    call.Pattern = pattern;
-    call.Left = rect.Left;
-    call.Top = rect.Top;
-    call.Right = rect.Right;
-    call.Bottom = rect.Bottom;
-    dest.Record(call);
+    dest.Paint(CallOf(TDrawCall::dcStretch, pattern, rect));
 }
 
-void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int pattern,
+void TPictureCollectionItem::StretchNow(const TPixelRows& dest, const TRect& rect, int pattern,
                                         const TRect& clip) const {
     int ox, oy;
     if (!PatternOrigin(pattern, ox, oy)) return;
@@ -265,7 +252,7 @@ void TPictureCollectionItem::StretchNow(TSurface& dest, const TRect& rect, int p
             const int sy =
                 static_cast<int>((static_cast<int64_t>(dy - rect.Top) * patternHeight_) / h);
             const size_t row = static_cast<size_t>(oy + sy) * width_ + ox;
-            uint16_t* out = dest.pixels_.data() + static_cast<size_t>(dy) * dest.Width() + strip;
+            uint16_t* out = dest.Pixels + static_cast<size_t>(dy) * dest.Width + strip;
             for (int i = 0; i < count; ++i) {
                 const size_t src = row + static_cast<size_t>(columns[i]);
                 if (opaque_[src]) out[i] = pixels_[src];

@@ -31,12 +31,13 @@ public:
     void DrawPattern(TSurface& dest, int x, int y, int pattern) const { Draw(dest, x, y, pattern); }
     // Nearest-sampled into dest rectangle (right, bottom exclusive), colour key honoured.
     void StretchPattern(TSurface& dest, const TRect& rect, int pattern) const;
-    // The same two at once, also on a recording surface, touching only the pixels inside
-    // clip (which lies inside dest); its calls run these.
-    void DrawNow(TSurface& dest, int x, int y, int pattern, const TRect& clip) const;
-    void StretchNow(TSurface& dest, const TRect& rect, int pattern, const TRect& clip) const;
-    // Whether the pattern drawn at x, y leaves no pixel of dest as it was.
-    bool Covers(const TSurface& dest, int x, int y, int pattern) const;
+    // The same two at once, touching only the pixels inside clip (which lies inside dest);
+    // the recorded calls run these.
+    void DrawNow(const TPixelRows& dest, int x, int y, int pattern, const TRect& clip) const;
+    void StretchNow(const TPixelRows& dest, const TRect& rect, int pattern,
+                    const TRect& clip) const;
+    // Whether the pattern drawn at x, y leaves no pixel of a width x height surface as it was.
+    bool Covers(int width, int height, int x, int y, int pattern) const;
     // Whether every pixel of the pattern is opaque, so it hides all it is drawn over.
     bool Solid(int pattern) const;
     // The pixel of a pattern, or false where transparent.
@@ -47,6 +48,8 @@ private:
     TPictureCollectionItem(int width, int height, std::vector<uint16_t> pixels,
                            std::vector<uint8_t> opaque);
     void ListRuns();
+    // The drawing call of a pattern at a place (a draw's: its left and top only).
+    TDrawCall CallOf(TDrawCall::TKind kind, int pattern, const TRect& at) const;
     bool PatternOrigin(int pattern, int& ox, int& oy) const;
     // The pattern nearest-sampled to width x height once, drawn from then on by runs as
     // any picture is: the same pixels wherever it lands, since the sampling depends only

@@ -1,3 +1,4 @@
+// PNG payloads of the picture lists, decoded to RGB and encoded from it.
 #pragma once
 #include <cstdint>
 #include <string>

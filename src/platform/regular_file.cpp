@@ -1,3 +1,4 @@
+// Reading regular files only: opened without blocking, checked, never read past a limit.
 #include "platform/regular_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Reading files others may have put in place: regular files only, up to a limit.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,6 @@ namespace platform {
 class TDXTimer {
 public:
     int Interval = 30;
-    bool Enabled = true;
     std::function<void(int lagCount)> OnTimer;
 
     // Measured ticks per second, 0 until the first measurement.
@@ -19,7 +18,7 @@ public:
     void Start(uint32_t nowMs);
     // Deactivation: no ticks until Start again.
     void Stop() { running_ = false; }
-    bool Running() const { return running_ && Enabled; }
+    bool Running() const { return running_; }
     // Milliseconds until the next tick is due (0 when due now); -1 when stopped.
     int MillisecondsUntilDue(uint32_t nowMs) const;
     // Fires OnTimer once when a tick is due; returns true when it fired.

@@ -3,12 +3,8 @@
 
 #include <string>
 
-#include "platform/http_client.h"
 #include "records/game_options.h"
 #include "records/result_code.h"
-#include "shell/main_form.h"
-#include "shell/web.h"
-#include "world/game_state.h"
 
 namespace records {
 
@@ -35,21 +31,19 @@ std::string Fetch(platform::TIdHTTP& http, const std::string& url) {
 
 } // namespace
 
-void SubmitScore() {
+void SubmitScore(platform::TIdHTTP& http, platform::ISystem& system, const std::string& serviceURL,
+                 const std::string& playerName, int32_t score) {
     try {
-        platform::TIdHTTP& http = shell::MForm->MidHTTP;
-        const std::string answer = Fetch(http, shell::WebServiceURL(VersionRequest));
+        const std::string answer = Fetch(http, serviceURL + VersionRequest);
         if (answer.size() < 2 || answer[0] != 'O' || answer[1] != 'K') {
-            shell::MForm->Backend().System->InformationBox("Information",
-                                                           "Can't connect to server!");
+            system.InformationBox("Information", "Can't connect to server!");
             return;
         }
         const std::string field = VersionAnswerField(answer);
         if (field.size() > MaxFieldLength) return;
-        const std::string message =
-            ResultMessage(world::PlayerName, world::GameScore, field, GameOptions.AddText);
+        const std::string message = ResultMessage(playerName, score, field, GameOptions.AddText);
         // The service's answer to the result itself is of no use to the player.
-        Fetch(http, shell::WebServiceURL(SubmissionRequest + BitsToCode(TextToBits(message))));
+        Fetch(http, serviceURL + SubmissionRequest + BitsToCode(TextToBits(message)));
     } catch (...) {
         // The caller ends the game the same way whatever happened here; the player has seen
         // all there is to see (the box above).

@@ -1,7 +1,7 @@
 // Opening the link file at quit.
 #include "shell/go_to_link.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace shell {
 

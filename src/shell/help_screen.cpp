@@ -1,8 +1,8 @@
 // The help screen: three pages and their buttons.
 #include "shell/help_screen.h"
 
-#include "shell/menu.h"
-#include "shell/screens.h"
+#include "services/menu.h"
+#include "services/screens.h"
 
 namespace shell {
 
@@ -20,11 +20,11 @@ THelpScreenState State;
 constexpr int32_t PageCount = 3;
 
 constexpr TMenuButtonLayout HelpButtons[] = {
-    {"Help_PreviousButton_Active", "Help_PreviousButton_Inactive", 1, 1, 48, 448},
-    {"Help_NextButton_Active", "Help_NextButton_Inactive", 1, 1, 486, 447},
-    {"Help_BackButton_Active", "Help_BackButton_Inactive", 1, 1, 237, 495},
+    {"Help_PreviousButton", 1, 48, 448}, // heiPrevious
+    {"Help_NextButton", 1, 486, 447},    // heiNext
+    {"Help_BackButton", 1, 237, 495},    // heiBack
 };
-constexpr TMenuScreen HelpMenu = MenuScreen(scHelp, HelpButtons);
+constexpr TMenuScreen HelpMenu = MenuScreen(scHelp, hpActive, HelpButtons);
 
 void ShowHelpPage() { HelpPageCaption->SetImage(HelpPageNames[HelpPage]); }
 
@@ -36,7 +36,7 @@ TCaption*& HelpPageCaption = State.HelpPageCaption;
 void ShowHelp() {
     SetUpMenu(HelpMenu, heiNext, [] {
         HelpPage = 1;
-        HelpPageCaption = new TCaption(HelpPageNames[HelpPage], 26, 126);
+        HelpPageCaption = NewScreenTable(HelpPageNames[HelpPage]);
     });
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "records/high_scores.h"
-#include "shell/font_text.h"
+#include "services/font_text.h"
+#include "services/menu.h"
+#include "services/screens.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
-#include "shell/screens.h"
 
 namespace shell {
 
@@ -19,13 +19,12 @@ struct THighScoreScreenState {
 
 THighScoreScreenState State;
 
-// Here the highlighted button shows the "_Active" picture.
 constexpr TMenuButtonLayout HighScoreButtons[] = {
-    {"ClearButton_Active", "ClearButton_Inactive", 1, 1, 47, 470},
-    {"ViewButton_Active", "ViewButton_Inactive", 1, 1, 354, 471},
-    {"BackButton_Active", "BackButton_Inactive", 1, 1, 237, 515},
+    {"ClearButton", 1, 47, 470}, // hiClear
+    {"ViewButton", 1, 354, 471}, // hiView
+    {"BackButton", 1, 237, 515}, // hiBack
 };
-constexpr TMenuScreen HighScoreMenu = MenuScreen(scHighScores, HighScoreButtons);
+constexpr TMenuScreen HighScoreMenu = MenuScreen(scHighScores, hpActive, HighScoreButtons);
 
 constexpr int32_t RankX = 55, NameX = 190, ScoreX = 466;
 constexpr int32_t FirstRowY = 200, RowStep = 24;
@@ -37,8 +36,7 @@ TCaption*& HighScoreTitle = State.HighScoreTitle;
 
 void ShowHighScores() {
     StartMenuMusicOnce();
-    SetUpMenu(HighScoreMenu, hiBack,
-              [] { HighScoreTitle = new TCaption("HighScoreTable", 26, 126); });
+    SetUpMenu(HighScoreMenu, hiBack, [] { HighScoreTitle = NewScreenTable("HighScoreTable"); });
 }
 
 void HighScoresTick(int lagCount) { MenuFrame(lagCount, DrawHighScoreTable); }

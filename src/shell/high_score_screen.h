@@ -1,7 +1,7 @@
 // The high-score screen.
 #pragma once
 
-#include "shell/captions.h"
+#include "services/captions.h"
 
 namespace shell {
 

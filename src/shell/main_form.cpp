@@ -1,36 +1,30 @@
-// The main window: start-up, the tick of each screen, close and system commands.
-#include "shell/main_form.h"
+// The main window's making and end, start-up, the tick of each screen, close and system commands.
+#include "services/main_form.h"
 
 #include <cstdlib>
 
 #include "records/game_options.h"
 #include "records/high_scores.h"
 #include "records/save_files.h"
-#include "shell/font_text.h"
+#include "services/font_text.h"
+#include "services/input_flags.h"
+#include "services/random.h"
+#include "services/screens.h"
 #include "shell/go_to_link.h"
 #include "shell/help_screen.h"
 #include "shell/high_score_screen.h"
-#include "shell/input_flags.h"
 #include "shell/main_menu.h"
 #include "shell/options_screen.h"
 #include "shell/quit.h"
-#include "shell/random.h"
 #include "shell/reset.h"
 #include "shell/screen_mode.h"
-#include "shell/screens.h"
 #include "world/game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 
 namespace shell {
 
-TMForm* MForm = nullptr;
-
 namespace {
-
-const char* const Images1File = "Data/Res/Images1.dxg";
-const char* const Images2File = "Data/Res/Images2.dxg";
-const char* const SoundsFile = "Data/Res/Sounds.dxw";
 
 // The tick of each screen; screens still to come have none.
 using TScreenTick = void (*)(int);
@@ -45,12 +39,6 @@ constexpr TScreenTick ScreenTicks[] = {
 
 } // namespace
 
-void LoadResources() {
-    MForm->MDXImageList.LoadFromFile(Images1File);
-    MForm->MDXImageList2.LoadFromFile(Images2File);
-    MForm->MDXWaveList.LoadFromFile(SoundsFile);
-}
-
 TMForm::TMForm(const platform::TBackend& backend)
     : backend_(backend), application_(*this, *backend.System, MDXTimer, MDXInput) {
     MDXDraw.SetDisplay(backend_.Display);
@@ -62,6 +50,7 @@ TMForm::TMForm(const platform::TBackend& backend)
     MDXDraw.Initialize(false);
     // Only a window that exists is the one instance: a failed open leaves nothing behind.
     MForm = this;
+    world::ShowScreenAfterGame = ShowHighScores;
 }
 
 TMForm::~TMForm() {

@@ -1,10 +1,10 @@
 // The main menu: six buttons and the pointer.
 #include "shell/main_menu.h"
 
-#include "shell/audio.h"
-#include "shell/menu.h"
-#include "shell/mouse_cursor.h"
-#include "shell/screens.h"
+#include "services/audio.h"
+#include "services/menu.h"
+#include "services/mouse_cursor.h"
+#include "services/screens.h"
 
 namespace shell {
 
@@ -22,14 +22,14 @@ constexpr double PointerX = 224;
 
 // On the main menu the highlighted button shows the "_Inactive" picture.
 constexpr TMenuButtonLayout MainMenuButtons[] = {
-    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 0, 0, 270, 190},
-    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 1, 1, 270, 238},
-    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 2, 2, 270, 286},
-    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 3, 3, 270, 334},
-    {"MainMenuButtons_Inactive", "MainMenuButtons_Active", 4, 4, 270, 382},
-    {"MainMenu_Exit_Inactive", "MainMenu_Exit_Active", 0, 0, 270, 429},
+    {"MainMenuButtons", 0, 270, 190}, // miNewGame
+    {"MainMenuButtons", 1, 270, 238}, // miOptions
+    {"MainMenuButtons", 2, 270, 286}, // miHighScores
+    {"MainMenuButtons", 3, 270, 334}, // miHelp
+    {"MainMenuButtons", 4, 270, 382}, // miHomePage
+    {"MainMenu_Exit", 0, 270, 429},   // miExit
 };
-constexpr TMenuScreen MainMenu = MenuScreen(scMainMenu, MainMenuButtons);
+constexpr TMenuScreen MainMenu = MenuScreen(scMainMenu, hpInactive, MainMenuButtons);
 
 } // namespace
 

@@ -1,8 +1,9 @@
+// The name entry of a finished game: the keys typed into the player's name.
 #include "shell/name_entry.h"
 
 #include "records/high_scores.h"
-#include "shell/captions.h"
-#include "shell/font_text.h"
+#include "services/captions.h"
+#include "services/font_text.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "records/game_options.h"
-#include "shell/font_text.h"
-#include "shell/menu.h"
+#include "services/font_text.h"
+#include "services/menu.h"
+#include "services/screens.h"
 #include "shell/name_entry.h"
-#include "shell/screens.h"
 
 namespace shell {
 
@@ -19,15 +19,14 @@ struct TOptionsScreenState {
 
 TOptionsScreenState State;
 
-// Here the highlighted button shows the "_Active" picture.
 constexpr TMenuButtonLayout OptionsButtons[] = {
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 221},
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 269},
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 317},
-    {"Options_Button_Active", "Options_Button_Inactive", 1, 1, 31, 365},
-    {"Options_BackButton_Active", "Options_BackButton_Inactive", 1, 1, 57, 460},
+    {"Options_Button", 1, 31, 221},     // oiDisplayMode
+    {"Options_Button", 1, 31, 269},     // oiMusic
+    {"Options_Button", 1, 31, 317},     // oiSound
+    {"Options_Button", 1, 31, 365},     // oiFreeText
+    {"Options_BackButton", 1, 57, 460}, // oiBack
 };
-constexpr TMenuScreen OptionsMenu = MenuScreen(scOptions, OptionsButtons);
+constexpr TMenuScreen OptionsMenu = MenuScreen(scOptions, hpActive, OptionsButtons);
 
 constexpr double CursorMinX = 292, CursorY = 390;
 constexpr int CursorZ = 7;
@@ -73,7 +72,7 @@ void ShowOptions() {
         TextCursor = new TCursorCaption("Cursor", CursorMinX, CursorY);
         TextCursor->SetZ(CursorZ);
         TextCursor->Active = false;
-        OptionsTitle = new TCaption("OptionsTable", 26, 126);
+        OptionsTitle = NewScreenTable("OptionsTable");
     });
 }
 

@@ -2,7 +2,7 @@
 #include "shell/screen_mode.h"
 
 #include "records/game_options.h"
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace shell {
 
@@ -17,13 +17,11 @@ void ApplyScreenMode() {
 // The display keeps the window's placement across the switch and restores it.
 void SetFullScreenMode() {
     MForm->MDXDraw.Finalize();
-    MForm->MDXDraw.FullScreenOption = true;
     MForm->MDXDraw.Initialize(true);
 }
 
 void SetWindowedMode() {
     MForm->MDXDraw.Finalize();
-    MForm->MDXDraw.FullScreenOption = false;
     MForm->MDXDraw.Initialize(false);
 }
 

@@ -2,19 +2,19 @@
 #include "platform/application.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
-#include "shell/audio.h"
+#include "services/audio.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
+#include "services/menu.h"
+#include "services/screens.h"
+#include "services/web.h"
 #include "shell/help_screen.h"
 #include "shell/high_score_screen.h"
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
 #include "shell/name_entry.h"
 #include "shell/options_screen.h"
 #include "shell/quit.h"
 #include "shell/screen_mode.h"
-#include "shell/screens.h"
-#include "shell/web.h"
 #include "world/game.h"
 
 namespace shell {
@@ -171,7 +171,6 @@ void TMForm::FormKeyDown(uint16_t key, platform::TShiftState shift) {
     }
     MouseMoved = false;
     if (key == Return) MDXDrawClick();
-    // Each test reads the screen as the steps before it left it.
     if (CurrentScreen == scMainMenu) MainMenuKey(key);
     if (CurrentScreen == scOptions) OptionsKey(key);
     if (CurrentScreen == scHelp) HelpKey(key);

@@ -1,7 +1,8 @@
+// A drifting cloud: it moves sideways and goes once past either side of the field.
 #include "world/cloud.h"
 
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
 #include "world/game_state.h"
 #include "world/picture.h"
 #include "world/pools.h"

@@ -1,8 +1,9 @@
+// The two geometric tests every collision of the game rests on.
 #include "world/collision.h"
 
 #include <cmath>
 
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 
 namespace world {
 

@@ -1,7 +1,7 @@
 // Drawing the dialogs' texts, and the level intro's caption, the one that changes.
 #include "world/dialog_layout.h"
 
-#include "shell/font_text.h"
+#include "services/font_text.h"
 
 namespace world {
 

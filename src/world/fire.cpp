@@ -1,9 +1,10 @@
+// Flames and explosions that follow the sprite owning them.
 #include "world/fire.h"
 
 #include <cmath>
 
-#include "shell/captions.h"
-#include "shell/main_form.h"
+#include "services/captions.h"
+#include "services/main_form.h"
 
 namespace world {
 

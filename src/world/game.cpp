@@ -1,15 +1,16 @@
+// The start, the tick and the end of a game.
 #include "world/game.h"
 
 #include "records/submit_score.h"
-#include "shell/audio.h"
-#include "shell/captions.h"
-#include "shell/font_text.h"
-#include "shell/high_score_screen.h"
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
-#include "shell/menu.h"
-#include "shell/mouse_cursor.h"
-#include "shell/screens.h"
+#include "services/audio.h"
+#include "services/captions.h"
+#include "services/font_text.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
+#include "services/menu.h"
+#include "services/mouse_cursor.h"
+#include "services/screens.h"
+#include "services/web.h"
 #include "world/dialog_layout.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
@@ -20,6 +21,8 @@
 #include "world/pools.h"
 
 namespace world {
+
+void (*ShowScreenAfterGame)() = nullptr;
 
 namespace {
 
@@ -72,7 +75,8 @@ void DrawSendQuery() {
     // The waiting frame is on the screen while the submission blocks the tick.
     Draw().ReleaseCanvas();
     Draw().PresentFrame();
-    records::SubmitScore();
+    records::SubmitScore(shell::MForm->MidHTTP, *shell::MForm->Backend().System,
+                         shell::WebServiceURL(""), PlayerName, GameScore);
     CloseGameDialog();
     GameEnd();
 }
@@ -167,7 +171,7 @@ void EndGame() {
 void GameEnd() {
     EndGame();
     Engine().FreeDead();
-    shell::ShowHighScores();
+    ShowScreenAfterGame();
 }
 
 } // namespace world

@@ -1,10 +1,11 @@
+// The dialogs over the playfield: opening, closing and their keys and timers.
 #include "world/game_dialog.h"
 
 #include "records/high_scores.h"
-#include "shell/audio.h"
-#include "shell/font_text.h"
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
+#include "services/audio.h"
+#include "services/font_text.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
 #include "world/dialog_layout.h"
 #include "world/game.h"
 #include "world/game_state.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/captions.h"
+#include "services/captions.h"
 
 namespace world {
 

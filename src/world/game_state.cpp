@@ -1,3 +1,4 @@
+// The running game's counters, field and screen pictures, and their reset.
 #include "world/game_state.h"
 
 namespace world {

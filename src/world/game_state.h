@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/captions.h"
+#include "services/captions.h"
 
 namespace world {
 

@@ -1,10 +1,11 @@
+// The head-up display drawn over the sprites.
 #include "world/hud.h"
 
 #include <cmath>
 #include <string>
 
-#include "shell/font_text.h"
-#include "shell/main_form.h"
+#include "services/font_text.h"
+#include "services/main_form.h"
 #include "world/dialog_layout.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

@@ -1,12 +1,13 @@
+// Level generation from the row layouts, the difficulty and the timed spawners.
 #include "world/level.h"
 
 #include <cmath>
 #include <string>
 
-#include "shell/captions.h"
-#include "shell/main_form.h"
-#include "shell/menu.h"
-#include "shell/random.h"
+#include "services/captions.h"
+#include "services/main_form.h"
+#include "services/menu.h"
+#include "services/random.h"
 #include "world/collision.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

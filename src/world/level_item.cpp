@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "shell/audio.h"
-#include "shell/captions.h"
-#include "shell/main_form.h"
+#include "services/audio.h"
+#include "services/captions.h"
+#include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
 #include "world/level.h"

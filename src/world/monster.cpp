@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "shell/audio.h"
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
-#include "shell/random.h"
+#include "services/audio.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
+#include "services/random.h"
 #include "world/collision.h"
 #include "world/fire.h"
 #include "world/game_state.h"

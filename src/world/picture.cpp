@@ -1,7 +1,7 @@
 // Showing a picture of the game's image list on a sprite at its own size.
 #include "world/picture.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace world {
 

@@ -1,9 +1,10 @@
+// Still, patrolling and drifting platforms.
 #include "world/platform.h"
 
 #include <cmath>
 
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
 #include "world/picture.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "shell/captions.h"
-#include "shell/main_form.h"
+#include "services/captions.h"
+#include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
 

@@ -1,9 +1,9 @@
 // The player's actions and the control steps that turn the keys into them.
 #include "world/player.h"
 
-#include "shell/audio.h"
-#include "shell/input_flags.h"
-#include "shell/main_form.h"
+#include "services/audio.h"
+#include "services/input_flags.h"
+#include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
 #include "world/pools.h"

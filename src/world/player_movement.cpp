@@ -1,9 +1,9 @@
 // The player's tick: walking, riding, falling, the field's edges, water, platforms and walls.
 #include "world/player.h"
 
-#include "shell/audio.h"
-#include "shell/captions.h"
-#include "shell/input_flags.h"
+#include "services/audio.h"
+#include "services/captions.h"
+#include "services/input_flags.h"
 #include "world/collision.h"
 #include "world/game_state.h"
 #include "world/level.h"

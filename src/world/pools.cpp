@@ -1,3 +1,4 @@
+// The six fixed object pools of a level and their bulk routines.
 #include "world/pools.h"
 
 #include "world/bullet.h"

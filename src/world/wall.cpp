@@ -1,7 +1,8 @@
+// A still wall block.
 #include "world/wall.h"
 #include "world/picture.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace world {
 

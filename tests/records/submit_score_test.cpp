@@ -6,11 +6,10 @@
 #include "records/game_options.h"
 #include "records/submit_score.h"
 #include "scoreserver/result_message.h"
-#include "shell/web.h"
+#include "services/web.h"
 #include "support/game_fixture.h"
 #include "support/hostile_server.h"
 #include "support/raw_server.h"
-#include "world/game_state.h"
 
 using testsupport::OkReply;
 using testsupport::TRawReply;
@@ -33,9 +32,11 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         CreateForm();
-        world::PlayerName = "ANNA";
-        world::GameScore = 1234;
         records::GameOptions.AddText = "HI | THERE";
+    }
+    void Submit() {
+        records::SubmitScore(form->MidHTTP, *form->Backend().System, shell::WebServiceURL(""),
+                             "ANNA", 1234);
     }
     void PointAt(uint16_t port) { shell::WebServiceHost = "127.0.0.1:" + std::to_string(port); }
     bool BoxShown() const {
@@ -64,7 +65,7 @@ TEST_F(SubmitScoreTest, AnswersBeginningWithOkSendTheResult) {
     for (const TCase& c : cases) {
         TRawServer server({{c.Reply}, {OkReply("thanks")}});
         PointAt(server.Port());
-        records::SubmitScore();
+        Submit();
         const auto requests = server.Requests();
         ASSERT_EQ(requests.size(), 2u) << c.Reply;
         EXPECT_EQ(requests[0].substr(0, VersionRequestLine.size()), VersionRequestLine);
@@ -92,7 +93,7 @@ TEST_F(SubmitScoreTest, OtherAnswersShowTheBoxAndSendNothing) {
         machine.System.MessageTitles.clear();
         TRawServer server({{reply}, {OkReply("thanks")}});
         PointAt(server.Port());
-        records::SubmitScore();
+        Submit();
         EXPECT_EQ(server.Requests().size(), 1u) << reply;
         EXPECT_TRUE(BoxShown()) << reply;
     }
@@ -101,7 +102,7 @@ TEST_F(SubmitScoreTest, OtherAnswersShowTheBoxAndSendNothing) {
 TEST_F(SubmitScoreTest, UnreachableServiceShowsTheBoxAtOnce) {
     PointAt(testsupport::ClosedPort());
     const auto start = std::chrono::steady_clock::now();
-    records::SubmitScore();
+    Submit();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_TRUE(BoxShown());
 }
@@ -110,7 +111,7 @@ TEST_F(SubmitScoreTest, SilentServiceShowsTheBoxWithinFiveSeconds) {
     TRawServer server({{"", true, true}});
     PointAt(server.Port());
     const auto start = std::chrono::steady_clock::now();
-    records::SubmitScore();
+    Submit();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(BoxShown());
 }
@@ -119,7 +120,7 @@ TEST_F(SubmitScoreTest, FailedSubmissionIsQuiet) {
     for (const std::string& reply : {std::string("HTTP/1.1 500 Oops\r\n\r\n"), std::string("")}) {
         TRawServer server({{OkReply("OK|1|2|3|4|5")}, {reply}});
         PointAt(server.Port());
-        EXPECT_NO_THROW(records::SubmitScore());
+        EXPECT_NO_THROW(Submit());
         EXPECT_EQ(server.Requests().size(), 2u);
         EXPECT_TRUE(machine.System.Messages.empty());
     }
@@ -130,7 +131,7 @@ TEST_F(SubmitScoreTest, KeptConnectionAndCookiesCarryToTheSubmission) {
         {{"HTTP/1.1 200 OK\r\nSet-Cookie: sid=7\r\nContent-Length: 12\r\n\r\nOK|1|2|3|4|5", false},
          {OkReply("thanks")}});
     PointAt(server.Port());
-    records::SubmitScore();
+    Submit();
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(server.Connections(), 1);
@@ -140,7 +141,7 @@ TEST_F(SubmitScoreTest, KeptConnectionAndCookiesCarryToTheSubmission) {
 TEST_F(SubmitScoreTest, ASubmissionReadAndLeftUnansweredIsNotSentAgain) {
     TRawServer server({{OkReply("OK|1|2|3|4|5"), false}, {"", true}, {OkReply("again")}});
     PointAt(server.Port());
-    records::SubmitScore();
+    Submit();
     EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_TRUE(machine.System.Messages.empty());
@@ -155,7 +156,7 @@ TEST_F(SubmitScoreTest, AFifthFieldBeyondItsBoundSendsNothing) {
         const std::string token(c.Length, 't');
         TRawServer server({{OkReply("OK|1|2|3|" + token + "|5")}, {OkReply("thanks")}});
         PointAt(server.Port());
-        records::SubmitScore();
+        Submit();
         const auto requests = server.Requests();
         ASSERT_EQ(requests.size(), c.Sent ? 2u : 1u) << c.Length;
         if (c.Sent) {
@@ -171,7 +172,7 @@ TEST_F(SubmitScoreTest, AnEndlessVersionAnswerIsCutOffAndTheRequestsStaySmall) {
         {"HTTP/1.1 200 OK\r\n\r\nOK|1|2|3|", std::string(65536, 't')});
     PointAt(server.Port());
     const auto start = std::chrono::steady_clock::now();
-    records::SubmitScore();
+    Submit();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -184,7 +185,7 @@ TEST_F(SubmitScoreTest, ADripFedVersionAnswerShowsTheBoxWithinItsTimeOut) {
     testsupport::THostileServer server({"HTTP/1.1 200 OK\r\n", "X: y\r\n", 50});
     PointAt(server.Port());
     const auto start = std::chrono::steady_clock::now();
-    records::SubmitScore();
+    Submit();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
     EXPECT_TRUE(BoxShown());
     EXPECT_EQ(server.Requests().size(), 1u);

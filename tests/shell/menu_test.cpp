@@ -4,12 +4,12 @@
 
 #include "platform/keys.h"
 #include "records/game_options.h"
-#include "shell/audio.h"
-#include "shell/input_flags.h"
+#include "services/audio.h"
+#include "services/input_flags.h"
+#include "services/menu.h"
+#include "services/screens.h"
+#include "services/web.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
-#include "shell/screens.h"
-#include "shell/web.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "platform/keys.h"
-#include "shell/main_form.h"
+#include "services/main_form.h"
+#include "services/menu.h"
+#include "services/screens.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
 #include "shell/options_screen.h"
-#include "shell/screens.h"
 #include "support/font_extent.h"
 #include "world/built_game.h"
 

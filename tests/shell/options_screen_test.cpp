@@ -8,13 +8,13 @@
 #include "platform/data_files.h"
 #include "platform/keys.h"
 #include "records/game_options.h"
-#include "shell/audio.h"
-#include "shell/captions.h"
-#include "shell/font_text.h"
+#include "services/audio.h"
+#include "services/captions.h"
+#include "services/font_text.h"
+#include "services/menu.h"
+#include "services/screens.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
 #include "shell/options_screen.h"
-#include "shell/screens.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "platform/keys.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
+#include "services/menu.h"
+#include "services/screens.h"
 #include "shell/help_screen.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
 #include "shell/options_screen.h"
 #include "shell/reset.h"
-#include "shell/screens.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "platform/keys.h"
 #include "records/game_options.h"
 #include "records/high_scores.h"
-#include "shell/audio.h"
+#include "services/audio.h"
+#include "services/menu.h"
+#include "services/screens.h"
+#include "services/web.h"
 #include "shell/help_screen.h"
 #include "shell/high_score_screen.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
-#include "shell/screens.h"
-#include "shell/web.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "shell/font_text.h"
-#include "shell/main_form.h"
+#include "services/font_text.h"
+#include "services/main_form.h"
 
 namespace testsupport {
 

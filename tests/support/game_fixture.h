@@ -8,7 +8,7 @@
 
 #include "platform/data_files.h"
 #include "platform/headless/headless.h"
-#include "shell/main_form.h"
+#include "services/main_form.h"
 #include "support/scratch_folder.h"
 
 namespace testsupport {

@@ -12,7 +12,7 @@
 #include "records/result_code.h"
 #include "records/submit_score.h"
 #include "scoreserver/pages.h"
-#include "shell/web.h"
+#include "services/web.h"
 #include "support/counting_vfs.h"
 #include "support/game_fixture.h"
 #include "support/raw_server.h"
@@ -270,7 +270,13 @@ TEST_F(ScoreServerTest, AFullDiskAnswersUnavailableAndKeepsTheToken) {
 }
 
 // The game's own submission, all the way into the service's page.
-class SubmitToServiceTest : public testsupport::GameTest {};
+class SubmitToServiceTest : public testsupport::GameTest {
+protected:
+    void Submit() {
+        records::SubmitScore(form->MidHTTP, *form->Backend().System, shell::WebServiceURL(""),
+                             world::PlayerName, world::GameScore);
+    }
+};
 
 TEST_F(SubmitToServiceTest, ResultArrivesOnTheWorldPage) {
     TRunningService service(folder->Path() + "/scores.db");
@@ -278,7 +284,7 @@ TEST_F(SubmitToServiceTest, ResultArrivesOnTheWorldPage) {
     CreateForm();
     world::PlayerName = "ZOE";
     world::GameScore = 31337;
-    records::SubmitScore();
+    Submit();
     EXPECT_TRUE(machine.System.Messages.empty());
     const auto best = service.Store().Best(10);
     ASSERT_EQ(best.size(), 1u);
@@ -286,7 +292,7 @@ TEST_F(SubmitToServiceTest, ResultArrivesOnTheWorldPage) {
     EXPECT_EQ(best[0].Score, 31337);
     // A second result in the same run goes through the same client and its kept connection.
     world::GameScore = 5;
-    records::SubmitScore();
+    Submit();
     EXPECT_EQ(service.Store().ResultCount(), 2);
     form.reset(); // lets go of the kept connection before the service stops
 }

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include "platform/input.h"
-#include "shell/main_form.h"
+#include "services/main_form.h"
+#include "services/menu.h"
+#include "services/random.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
-#include "shell/random.h"
 #include "world/bullet.h"
 #include "world/cloud.h"
 #include "world/level_item.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 #include "shell/reset.h"
 #include "world/collision.h"
 

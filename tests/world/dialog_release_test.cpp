@@ -1,7 +1,7 @@
 // The dialogs over the playfield: their windows and the name entry's cursor.
 #include <gtest/gtest.h>
 
-#include "shell/captions.h"
+#include "services/captions.h"
 #include "support/game_fixture.h"
 #include "world/game_dialog.h"
 

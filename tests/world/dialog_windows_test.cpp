@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 #include "shell/name_entry.h"
 #include "support/font_extent.h"
 #include "world/built_game.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "records/high_scores.h"
-#include "shell/captions.h"
-#include "shell/input_flags.h"
-#include "shell/screens.h"
+#include "services/captions.h"
+#include "services/input_flags.h"
+#include "services/screens.h"
 #include "world/built_game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "shell/font_text.h"
-#include "shell/main_form.h"
+#include "services/font_text.h"
+#include "services/main_form.h"
 #include "world/built_game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "shell/random.h"
+#include "services/random.h"
 #include "world/built_game.h"
 #include "world/cloud.h"
 #include "world/game_state.h"

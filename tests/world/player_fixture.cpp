@@ -5,8 +5,8 @@
 
 #include "platform/data_files.h"
 #include "records/game_options.h"
-#include "shell/captions.h"
-#include "shell/input_flags.h"
+#include "services/captions.h"
+#include "services/input_flags.h"
 #include "shell/reset.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

@@ -1,8 +1,8 @@
 // The player's life: blinking, freezing, damage, lost lives, bonuses and pickups.
 #include <string>
 
-#include "shell/captions.h"
-#include "shell/input_flags.h"
+#include "services/captions.h"
+#include "services/input_flags.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"

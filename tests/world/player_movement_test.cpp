@@ -6,7 +6,7 @@
 
 #include "platform/surface.h"
 
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/game_state.h"

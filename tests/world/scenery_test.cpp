@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 #include "world/cloud.h"
 #include "world/fire.h"
 #include "world/platform.h"

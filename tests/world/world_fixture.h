@@ -9,8 +9,8 @@
 #include "platform/data_files.h"
 
 #include "records/game_options.h"
-#include "shell/input_flags.h"
-#include "shell/random.h"
+#include "services/input_flags.h"
+#include "services/random.h"
 #include "shell/reset.h"
 #include "support/game_fixture.h"
 #include "world/game_state.h"

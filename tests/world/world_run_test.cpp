@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "shell/captions.h"
+#include "services/captions.h"
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/level.h"

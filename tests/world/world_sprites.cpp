@@ -1,7 +1,7 @@
 #include "world/world_sprites.h"
 
 #include "records/game_options.h"
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 #include "shell/reset.h"
 
 namespace worldtest {

@@ -5,9 +5,9 @@
 
 #include "platform/http_client.h"
 #include "records/high_scores.h"
-#include "shell/input_flags.h"
-#include "shell/screens.h"
-#include "shell/web.h"
+#include "services/input_flags.h"
+#include "services/screens.h"
+#include "services/web.h"
 #include "support/raw_server.h"
 #include "support/running_service.h"
 #include "world/built_game.h"

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "platform/sdl/sdl_backend.h"
+#include "services/main_form.h"
+#include "services/menu.h"
+#include "services/random.h"
+#include "services/screens.h"
 #include "shell/help_screen.h"
 #include "shell/high_score_screen.h"
-#include "shell/main_form.h"
 #include "shell/main_menu.h"
-#include "shell/menu.h"
-#include "shell/random.h"
-#include "shell/screens.h"
 #include "world/game.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
@@ -90,8 +90,36 @@ void FillPools(int) {
     CALLGRIND_TOGGLE_COLLECT;
 }
 
+// As FillPools, and the back buffer forgets what it holds (not counted either): every tick
+// draws the whole frame again, as the first tick of a level does.
+void FillPoolsAndRedrawAll(int i) {
+    FillPools(i);
+    CALLGRIND_TOGGLE_COLLECT;
+    shell::MForm->MDXDraw.Surface().Data();
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
 // Every tick moves the selection, so every frame differs from the one before.
 void AlternateSelection(int i) { shell::MenuSelected = 1 + (i % 2); }
+
+// The tick that opens a screen from the main menu, where every tile of the frame changes:
+// counted alone, each of them after the menu has settled again (not counted).
+void EntryPhase(const char* name, shell::TMForm& form, void (*show)(), void (*close)()) {
+    BeginPhase();
+    for (int i = 0; i < PhaseTicks; ++i) {
+        CALLGRIND_TOGGLE_COLLECT;
+        shell::ShowMainMenu(1);
+        Ticks(form, 3);
+        shell::CloseMainMenu();
+        show();
+        CALLGRIND_TOGGLE_COLLECT;
+        Ticks(form, 1);
+        CALLGRIND_TOGGLE_COLLECT;
+        close();
+        CALLGRIND_TOGGLE_COLLECT;
+    }
+    EndPhase(name);
+}
 
 int RunTicks() {
     std::vector<uint8_t> from(platform::SurfaceWidth * platform::SurfaceHeight * 2, 1),
@@ -115,11 +143,14 @@ int RunTicks() {
     shell::ShowHighScores();
     Phase("high_scores", form);
     shell::CloseHighScores();
+    EntryPhase("help_first", form, shell::ShowHelp, shell::CloseHelp);
+    EntryPhase("high_scores_first", form, shell::ShowHighScores, shell::CloseHighScores);
     // One seed for every run, so that two runs play the same game and their counts compare.
     shell::Randomize(1);
     world::StartGame();
     Ticks(form, 100, FillPools); // past the level's opening
     Phase("game_full", form, FillPools);
+    Phase("game_full_redrawn", form, FillPoolsAndRedrawAll);
     int counts[6] = {};
     for (int i = 1; i <= world::PlatformSlots; ++i) counts[0] += world::PlatformUsed[i];
     for (int i = 1; i <= world::CloudSlots; ++i) counts[1] += world::CloudUsed[i];

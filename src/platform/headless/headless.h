@@ -1,3 +1,4 @@
+// The in-memory machine of the tests and the devices it records calls in.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -1,3 +1,4 @@
+// SDL key and modifier values in the Windows numbering of the game's handlers.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Where the 800x600 picture lies in a window of any size, and window points mapped back.
 #pragma once
 
 // Where the 800x600 picture lies in a window of another size: scaled by the same factor

@@ -1,3 +1,4 @@
+// Internet shortcut files: the address in their "URL=" line.
 #pragma once
 #include <string>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/random.h"
+#include "services/random.h"
 #include "shell/reset.h"
 
 namespace {

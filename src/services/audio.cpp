@@ -1,9 +1,9 @@
 // Sound effects and the menu and game songs.
-#include "shell/audio.h"
+#include "services/audio.h"
 
 #include "records/game_options.h"
-#include "shell/main_form.h"
-#include "shell/screens.h"
+#include "services/main_form.h"
+#include "services/screens.h"
 
 namespace shell {
 

@@ -1,16 +1,23 @@
 // The web service's addresses and opening them in the browser.
-#include "shell/web.h"
+#include "services/web.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace shell {
 
-std::string TWebState::BuiltWebServiceHost() { return PYREWICK_WEB_HOST; }
+namespace {
 
-TWebState WebState;
-std::string& WebServiceHost = WebState.Host;
+struct TWebState {
+    std::string Host = PYREWICK_WEB_HOST;
+};
 
-void ResetWebGlobals() { WebState = TWebState{}; }
+TWebState State;
+
+} // namespace
+
+std::string& WebServiceHost = State.Host;
+
+void ResetWebGlobals() { State = TWebState{}; }
 
 std::string WebServiceURL(const std::string& pathAndQuery) {
     return "http://" + WebServiceHost + pathAndQuery;

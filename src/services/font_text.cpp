@@ -1,10 +1,10 @@
 // Text in the bitmap fonts: glyph advances, drawing and the cursor's place.
-#include "shell/font_text.h"
+#include "services/font_text.h"
 
 #include <cmath>
 
-#include "shell/captions.h"
-#include "shell/main_form.h"
+#include "services/captions.h"
+#include "services/main_form.h"
 
 namespace shell {
 

@@ -6,13 +6,6 @@ namespace shell {
 
 // Where the web service is: the build's host setting ("host" or "host:port"); tests point it
 // at a service of their own.
-struct TWebState {
-    std::string Host = BuiltWebServiceHost();
-
-    static std::string BuiltWebServiceHost();
-};
-
-extern TWebState WebState;
 extern std::string& WebServiceHost;
 
 void ResetWebGlobals();

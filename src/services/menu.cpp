@@ -1,15 +1,16 @@
 // What every menu screen shares: buttons, selection, mouse and the frame.
-#include "shell/menu.h"
+#include "services/menu.h"
 
-#include "shell/audio.h"
-#include "shell/main_form.h"
-#include "shell/screens.h"
+#include "services/audio.h"
+#include "services/main_form.h"
+#include "services/screens.h"
 
 namespace shell {
 
 namespace {
 
 constexpr int ButtonZ = 7;
+constexpr double TableX = 26, TableY = 126;
 
 struct TMenuState {
     TMenuButton* MenuButtons[MaxMenuButtons + 1] = {};
@@ -72,8 +73,12 @@ void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)())
     if (addCaptions) addCaptions();
     for (int i = 0; i < menu.ButtonCount; ++i) {
         const TMenuButtonLayout& b = menu.Buttons[i];
-        MenuButtons[i + 1] = new TMenuButton(b.HighlightImage, b.NormalImage, b.HighlightFrame,
-                                             b.NormalFrame, b.X, b.Y);
+        const std::string active = std::string(b.Picture) + "_Active";
+        const std::string inactive = std::string(b.Picture) + "_Inactive";
+        const bool activeLit = menu.Highlight == hpActive;
+        MenuButtons[i + 1] =
+            new TMenuButton(activeLit ? active : inactive, activeLit ? inactive : active, b.Frame,
+                            b.Frame, b.X, b.Y);
     }
 }
 
@@ -82,6 +87,8 @@ void TearDownMenu() {
     DestroySprite(ScreenBackground);
     RemoveMenuButtons();
 }
+
+TCaption* NewScreenTable(const char* picture) { return new TCaption(picture, TableX, TableY); }
 
 void SelectPreviousButton() {
     if (MenuSelected > 1) --MenuSelected;

@@ -1,5 +1,5 @@
 // The game's one pseudo-random generator.
-#include "shell/random.h"
+#include "services/random.h"
 
 #include <random>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/captions.h"
-#include "shell/font_text.h"
+#include "services/captions.h"
+#include "services/font_text.h"
 #include "support/game_fixture.h"
 
 namespace {

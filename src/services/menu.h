@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sprites.h"
-#include "shell/captions.h"
+#include "services/captions.h"
 
 namespace shell {
 
@@ -33,24 +33,30 @@ extern bool& MouseMoved;
 extern int32_t &MouseX, &MouseY;
 extern TBackground*& ScreenBackground;
 
-// A button of a menu screen: its pictures and frames, normal and highlighted, and its place.
+// A button of a menu screen: its two pictures "<Picture>_Active" and "<Picture>_Inactive", the
+// frame it shows of either, and its place.
 struct TMenuButtonLayout {
-    const char* HighlightImage;
-    const char* NormalImage;
-    int32_t HighlightFrame, NormalFrame, X, Y;
+    const char* Picture;
+    int32_t Frame, X, Y;
 };
 
-// A menu screen: which screen it is and its buttons, in their order.
+// Which of its two pictures a highlighted button of a screen shows.
+enum THighlightPicture : uint8_t { hpActive, hpInactive };
+
+// A menu screen: which screen it is, the picture of its highlighted buttons and its buttons, in
+// their order.
 struct TMenuScreen {
     uint8_t Screen;
+    THighlightPicture Highlight;
     const TMenuButtonLayout* Buttons;
     int32_t ButtonCount;
 };
 
 template <size_t N>
-constexpr TMenuScreen MenuScreen(uint8_t screen, const TMenuButtonLayout (&buttons)[N]) {
+constexpr TMenuScreen MenuScreen(uint8_t screen, THighlightPicture highlight,
+                                 const TMenuButtonLayout (&buttons)[N]) {
     static_assert(N >= 1 && N <= MaxMenuButtons, "a menu screen has 1 to MaxMenuButtons buttons");
-    return TMenuScreen{screen, buttons, static_cast<int32_t>(N)};
+    return TMenuScreen{screen, highlight, buttons, static_cast<int32_t>(N)};
 }
 
 // Sets a menu screen up: the selection and the mouse hand-over, the menu background, the
@@ -59,6 +65,9 @@ void SetUpMenu(const TMenuScreen& menu, int32_t selected, void (*addCaptions)())
 // Takes the screen down again: no screen, the background destroyed, the buttons released.
 // The screen's own captions are its own to destroy.
 void TearDownMenu();
+
+// The picture at the head of a menu screen below the title (its table or page), at its place.
+TCaption* NewScreenTable(const char* picture);
 
 void SelectPreviousButton();
 void SelectNextButton();

@@ -1,7 +1,7 @@
 // The mouse cursor shown or hidden.
-#include "shell/mouse_cursor.h"
+#include "services/mouse_cursor.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace shell {
 

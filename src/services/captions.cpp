@@ -1,9 +1,9 @@
 // Backgrounds, captions and the blinking text cursor.
-#include "shell/captions.h"
+#include "services/captions.h"
 
 #include <cmath>
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace shell {
 

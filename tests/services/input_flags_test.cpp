@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 #include "shell/reset.h"
 #include "support/game_fixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "shell/captions.h"
+#include "services/captions.h"
 #include "shell/reset.h"
 #include "support/game_fixture.h"
 

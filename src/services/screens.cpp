@@ -1,5 +1,5 @@
 // Which screen is up.
-#include "shell/screens.h"
+#include "services/screens.h"
 
 namespace shell {
 

@@ -4,8 +4,8 @@
 
 #include "platform/errors.h"
 #include "records/game_options.h"
-#include "shell/audio.h"
-#include "shell/screens.h"
+#include "services/audio.h"
+#include "services/screens.h"
 #include "support/game_fixture.h"
 
 namespace {

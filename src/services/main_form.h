@@ -1,4 +1,4 @@
-// The main and only window and its components.
+// The main and only window and its components, which every layer above draws and plays through.
 #pragma once
 #include <cstdint>
 
@@ -14,7 +14,9 @@
 
 namespace shell {
 
-// The main and only window, with its components.
+// The main and only window, with its components. Its making, start-up, tick, handlers and end
+// tie every screen and the world together, so they are the top layer's (shell/main_form.cpp,
+// shell/window_handlers.cpp).
 class TMForm : public platform::IFormHandlers {
 public:
     explicit TMForm(const platform::TBackend& backend);

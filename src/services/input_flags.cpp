@@ -1,7 +1,7 @@
 // The flags the game reads, from the input states once a tick.
-#include "shell/input_flags.h"
+#include "services/input_flags.h"
 
-#include "shell/main_form.h"
+#include "services/main_form.h"
 
 namespace shell {
 
