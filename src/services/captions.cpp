@@ -26,6 +26,21 @@ void ResetCaptionsGlobals() { State = TCaptionsState{}; }
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+void ShowScaledPicture(platform::TImageSprite& sprite, const std::string& name, double scale) {
+    sprite.Image = &MForm->MDXImageList.FindImage(name);
+    sprite.Width = RoundHalfEven(sprite.Image->PatternWidth() * scale);
+    sprite.Height = RoundHalfEven(sprite.Image->PatternHeight() * scale);
+}
+
+void RenderStretched(platform::TImageSprite& sprite) {
+    platform::TSurface* surface = sprite.Engine()->Surface();
+    if (!sprite.Image || !surface) return;
+    const platform::TRect r{RoundHalfEven(sprite.X), RoundHalfEven(sprite.Y),
+                            RoundHalfEven(sprite.X + sprite.Width),
+                            RoundHalfEven(sprite.Y + sprite.Height)};
+    sprite.Image->StretchPattern(*surface, r, static_cast<int>(std::floor(sprite.Frame)));
+}
+
 TBackground::TBackground(const std::string& name, int listNo)
     : TBackgroundSprite(&MForm->MDXSpriteEngine) {
     SetImage(name, listNo);
@@ -56,17 +71,10 @@ TCaption::TCaption(const std::string& name, double x, double y)
     SetZ(CaptionZ);
 }
 
-void TCaption::SetImage(const std::string& name) {
-    Image = &MForm->MDXImageList.FindImage(name);
-    Width = RoundHalfEven(Image->PatternWidth() * Scale);
-    Height = RoundHalfEven(Image->PatternHeight() * Scale);
-}
+void TCaption::SetImage(const std::string& name) { ShowScaledPicture(*this, name, Scale); }
 
 void TCaption::Render() {
-    if (!Visible || !Image || !Engine()->Surface()) return;
-    const platform::TRect r{RoundHalfEven(X), RoundHalfEven(Y), RoundHalfEven(X + Width),
-                            RoundHalfEven(Y + Height)};
-    Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
+    if (Visible) RenderStretched(*this);
 }
 
 void TCursorCaption::Advance(int moveCount) {

@@ -36,6 +36,11 @@ extern TCursorCaption*& TextCursor;
 
 int RoundHalfEven(double v);
 
+// The named picture on the sprite, its pattern size scaled and rounded half to even.
+void ShowScaledPicture(platform::TImageSprite& sprite, const std::string& name, double scale);
+// The sprite's current pattern stretched over its box, the edges rounded half to even.
+void RenderStretched(platform::TImageSprite& sprite);
+
 void ResetCaptionsGlobals();
 
 } // namespace shell

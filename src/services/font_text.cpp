@@ -21,8 +21,8 @@ constexpr TGlyphTable StoredBigEdges = {
     617,  657,  691,  740,  779,  820,  859,  898,  937,  981,  1019, 1047, 1095, 1140, 1176,
     1222, 1258, 1301, 1338, 1382, 1420, 1457, 1498, 1539, 1581, 1628, 1659, 1700, 1738};
 
-constexpr const char* FontImageNames[4] = {"Font_small", "Font_medium_inactive",
-                                           "Font_medium_active", "Font_big"};
+constexpr const char* FontImageNames[fsBig + 1] = {"Font_small", "Font_medium_inactive",
+                                                   "Font_medium_active", "Font_big"};
 constexpr int MediumFrame = 24, BigFrame = 40;
 
 // The pen moves by this part of the frame width for a space.
@@ -46,8 +46,8 @@ int32_t Truncate(long double v) { return static_cast<int32_t>(std::trunc(v)); }
 
 const TGlyphTable& AdvancesOf(uint8_t style) {
     switch (style) {
-    case 0: return SmallGlyphAdvances;
-    case 3: return BigGlyphAdvances;
+    case fsSmall: return SmallGlyphAdvances;
+    case fsBig: return BigGlyphAdvances;
     default: return MediumGlyphAdvances;
     }
 }
@@ -65,7 +65,7 @@ TGlyphTable& BigGlyphAdvances = State.BigGlyphAdvances;
 void ResetFontGlobals() { State = TFontState{}; }
 
 void SetFontStyle(uint8_t style) {
-    if (style < 4) FontImageName = FontImageNames[style];
+    if (style <= fsBig) FontImageName = FontImageNames[style];
     FontStyle = style;
 }
 
@@ -80,7 +80,7 @@ void InitFontWidths() {
 void DrawFontText(const std::string& text, int32_t x, int32_t y) {
     const platform::TPictureCollectionItem& font = MForm->MDXImageList.FindImage(FontImageName);
     const int w = font.PatternWidth();
-    const long double k = FontStyle == 3 ? -BigTightening * w : 0.0L;
+    const long double k = FontStyle == fsBig ? -BigTightening * w : 0.0L;
     const TGlyphTable& advances = AdvancesOf(FontStyle);
     platform::TSurface& surface = MForm->MDXDraw.Surface();
 
@@ -116,7 +116,8 @@ void PlaceTextCursor(double minX, const std::string& text) {
     if (LastCharIndex >= 1 && LastCharIndex <= GlyphCount) {
         a = BigGlyphAdvances[LastCharIndex - 1];
     } else {
-        a = Truncate(SpaceShare * MForm->MDXImageList.FindImage(FontImageNames[3]).PatternWidth());
+        a = Truncate(SpaceShare *
+                     MForm->MDXImageList.FindImage(FontImageNames[fsBig]).PatternWidth());
     }
     const double x = (LastCharX + 2) - a - (TextCursor->Width - a) / 2.0;
     TextCursor->X = (x >= minX && !text.empty()) ? x : minX;

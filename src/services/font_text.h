@@ -8,7 +8,10 @@ namespace shell {
 
 constexpr int GlyphCount = 44; // "/" to "Z"
 
-extern uint8_t& FontStyle; // 0 small, 1 medium inactive, 2 medium active, 3 big
+// The four fonts, by their style number.
+enum TFontStyle : uint8_t { fsSmall = 0, fsMediumInactive = 1, fsMediumActive = 2, fsBig = 3 };
+
+extern uint8_t& FontStyle; // a TFontStyle
 extern std::string& FontImageName;
 extern int32_t& LastCharX;     // pen X after the last character drawn
 extern int32_t& LastCharIndex; // its code minus 46; -14 for a space

@@ -28,7 +28,7 @@ constexpr TMenuScreen HighScoreMenu = MenuScreen(scHighScores, hpActive, HighSco
 
 constexpr int32_t RankX = 55, NameX = 190, ScoreX = 466;
 constexpr int32_t FirstRowY = 200, RowStep = 24;
-constexpr uint8_t TableFont = 2;
+constexpr uint8_t TableFont = fsMediumActive;
 
 } // namespace
 

@@ -13,12 +13,25 @@ namespace {
 
 constexpr char Enter = 13, Backspace = 8, Space = ' ';
 
+// Only "a" to "z" change; every other character stays as it is.
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 } // namespace
 
 std::string DeleteLastChar(const std::string& s) {
     return s.empty() ? s : s.substr(0, s.size() - 1);
+}
+
+void TypeKey(std::string& text, char key, bool letterFits) {
+    const char upper = UpperCase(key);
+    if (key == Backspace) {
+        text = DeleteLastChar(text);
+    } else if (letterFits && upper >= 'A' && upper <= 'Z') {
+        text += upper;
+    } else if (key == Space) {
+        // Spaces go in whatever the width: only letters are held at the margin.
+        text += Space;
+    }
 }
 
 void NameEntryKeyPress(char key) {
@@ -31,17 +44,8 @@ void NameEntryKeyPress(char key) {
         world::ShowGameDialog(world::gdSendQuery);
         return;
     }
-    if (key == Backspace) {
-        name = DeleteLastChar(name);
-        return;
-    }
-    const char upper = UpperCase(key);
-    if ((LastCharX < NameRightMargin - TextCursor->Width || name.empty()) && upper >= 'A' &&
-        upper <= 'Z') {
-        name += upper;
-    } else if (key == Space) {
-        name += Space;
-    }
+    // The first letter goes in whatever the width.
+    TypeKey(name, key, LastCharX < NameRightMargin - TextCursor->Width || name.empty());
 }
 
 } // namespace shell

@@ -49,17 +49,13 @@ const TOptionRow OptionRows[] = {
     {&records::TGameOptions::SoundOn, true, 322, "ON", 292, 326, "OFF", 339},
 };
 
-constexpr uint8_t OtherValueFont = 1, CurrentValueFont = 2, FreeTextFont = 3;
-
-constexpr char Backspace = 8, Space = ' ';
+constexpr uint8_t OtherValueFont = fsMediumInactive, CurrentValueFont = fsMediumActive,
+                  FreeTextFont = fsBig;
 
 void DrawValue(const char* text, bool current, int32_t x, int32_t y) {
     SetFontStyle(current ? CurrentValueFont : OtherValueFont);
     DrawFontText(text, x, y);
 }
-
-// Only "a" to "z" change; every other character stays as it is.
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool Typing() { return TextCursor && TextCursor->Active; }
 
@@ -117,17 +113,7 @@ void HideTextCursor() {
 
 void OptionsKeyPress(char key) {
     if (!Typing()) return;
-    std::string& text = records::GameOptions.AddText;
-    const char upper = UpperCase(key);
-    if (key == Backspace) {
-        text = DeleteLastChar(text);
-    } else if (LastCharX < FreeTextRightMargin - TextCursor->Width && upper >= 'A' &&
-               upper <= 'Z') {
-        text += upper;
-    } else if (key == Space) {
-        // Spaces go in whatever the width: only letters are held at the margin.
-        text += Space;
-    }
+    TypeKey(records::GameOptions.AddText, key, LastCharX < FreeTextRightMargin - TextCursor->Width);
 }
 
 void ResetOptionsScreenGlobals() { State = TOptionsScreenState{}; }

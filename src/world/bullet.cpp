@@ -2,6 +2,7 @@
 #include "world/bullet.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "services/audio.h"
 #include "services/input_flags.h"
@@ -29,7 +30,7 @@ struct TBulletKindRow {
 };
 
 // Indexed by kind 1 to 5; row 0 is never used.
-const TBulletKindRow BulletKinds[6] = {
+const TBulletKindRow BulletKinds[] = {
     {"", "", false, beHit},
     {"BulletPlayer", "BulletEnemy", false, beHit},
     {"Spittle1", "Spittle1", false, beFreeze},
@@ -38,10 +39,14 @@ const TBulletKindRow BulletKinds[6] = {
     {"Monster7_Bomb2", "Monster7_Bomb2", true, beFreeze},
 };
 
+static_assert(std::size(BulletKinds) == btFreezingBomb + 1, "one row per bullet kind");
+
 constexpr double GravityAccel = 400; // pixels per second, per second
 constexpr int BulletZ = 6;
 
 } // namespace
+
+bool IsBombKind(uint8_t kind) { return kind <= btFreezingBomb && BulletKinds[kind].IsBomb; }
 
 TBullet::TBullet(uint8_t kind, int32_t slot, double x, double y, double vx, double vy, bool enemy,
                  int32_t damage)
@@ -146,7 +151,7 @@ void TBullet::HitMonster(TMonster& m) {
     if (m.HitPoints > 1) {
         --m.HitPoints;
     } else if (m.State == msAlive) {
-        GameScore += m.Points;
+        GameScore = WrappingAdd(GameScore, m.Points);
         m.Explode();
     }
 }
@@ -157,9 +162,9 @@ void TBullet::HitPlayer(TPlayer& p) {
     // Used up without effect while the player is not in plain play or the shield runs.
     if (p.State != psNormal || ActiveBonus == bkEnergo) return;
     if (BulletKinds[Kind].OnPlayer == beHit)
-        Player->Hit(Damage);
+        p.Hit(Damage);
     else
-        Player->Freeze();
+        p.Freeze();
 }
 
 void TBullet::HitWall() {

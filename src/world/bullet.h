@@ -6,6 +6,18 @@
 
 namespace world {
 
+// The kinds of bullet, by what they are.
+enum TBulletKind : uint8_t {
+    btNone = 0,
+    btShot = 1, // the player's, or a gun's
+    btFreezingSpit = 2,
+    btSpit = 3,
+    btBomb = 4,
+    btFreezingBomb = 5
+};
+// Whether a kind falls, and explodes where it lands.
+bool IsBombKind(uint8_t kind);
+
 class TFire;
 class TMonster;
 class TPlayer;

@@ -1,4 +1,4 @@
-// A drifting cloud: it moves sideways and goes once past either side of the field.
+// Clouds: drifting across the field, gone once past either side.
 #include "world/cloud.h"
 
 #include "services/input_flags.h"
@@ -15,11 +15,8 @@ constexpr int CloudZ = 3;
 
 TCloud::TCloud(const std::string& name, int32_t slot, double x, double y, double speed)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    ShowPicture(*this, name);
+    ShowPictureAt(*this, name, x, y, CloudZ);
     Slot = slot;
-    X = x;
-    Y = y;
-    SetZ(CloudZ);
     Speed = speed;
 }
 

@@ -1,4 +1,4 @@
-// The two geometric tests every collision of the game rests on.
+// Which face of an obstacle a moving box meets.
 #include "world/collision.h"
 
 #include <cmath>
@@ -7,17 +7,18 @@
 
 namespace world {
 
-uint8_t GetCollisionSide(double aLeft, double aRight, double aTop, double aBottom, double bLeft,
-                         double bRight, double bTop, double bBottom, double hSpeed, double vSpeed) {
+TCollisionSide GetCollisionSide(double aLeft, double aRight, double aTop, double aBottom,
+                                double bLeft, double bRight, double bTop, double bBottom,
+                                double hSpeed, double vSpeed) {
     // One tick of movement either way is the tolerance; the sign of the speed does not matter.
     const double dy = std::fabs(vSpeed) / shell::SpeedDivisor;
     const double dx = std::fabs(hSpeed) / shell::SpeedDivisor;
     // Every test runs and a later match wins: right face, left face, top, bottom.
-    uint8_t side = 0;
-    if (bBottom - dy <= aTop && aTop <= bBottom) side = 4;
-    if (bTop <= aBottom && aBottom <= bTop + dy) side = 3;
-    if (bLeft <= aRight && aRight <= bLeft + dx) side = 1;
-    if (bRight - dx <= aLeft && aLeft <= bRight) side = 2;
+    TCollisionSide side = csNone;
+    if (bBottom - dy <= aTop && aTop <= bBottom) side = csBottom;
+    if (bTop <= aBottom && aBottom <= bTop + dy) side = csTop;
+    if (bLeft <= aRight && aRight <= bLeft + dx) side = csLeft;
+    if (bRight - dx <= aLeft && aLeft <= bRight) side = csRight;
     return side;
 }
 

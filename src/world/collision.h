@@ -11,9 +11,13 @@ inline bool RectsOverlap(double x1, double y1, double w1, double h1, double x2, 
     return x1 <= x2 + w2 && x2 <= x1 + w1 && y1 <= y2 + h2 && y2 <= y1 + h1;
 }
 
-// Which face of obstacle B the moving box A touches, with one tick of movement as tolerance:
-// 0 none, 1 B's left face, 2 B's right face, 3 B's top, 4 B's bottom. Speeds are A's, per second.
-uint8_t GetCollisionSide(double aLeft, double aRight, double aTop, double aBottom, double bLeft,
-                         double bRight, double bTop, double bBottom, double hSpeed, double vSpeed);
+// The face of an obstacle that a moving box touches.
+enum TCollisionSide : uint8_t { csNone = 0, csLeft = 1, csRight = 2, csTop = 3, csBottom = 4 };
+
+// Which face of obstacle B the moving box A touches, with one tick of movement as tolerance.
+// Speeds are A's, per second.
+TCollisionSide GetCollisionSide(double aLeft, double aRight, double aTop, double aBottom,
+                                double bLeft, double bRight, double bTop, double bBottom,
+                                double hSpeed, double vSpeed);
 
 } // namespace world

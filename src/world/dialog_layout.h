@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace world {
@@ -21,8 +22,20 @@ struct TDialogLayout {
     std::array<TDialogText, 3> Texts;
 };
 
+// The dialogs that open over the playfield.
+enum TGameDialogKind : uint8_t {
+    gdNone = 0,
+    gdLevelIntro,
+    gdPause,
+    gdFinishQuery,
+    gdLevelCompleted,
+    gdGameOver,
+    gdNameEntry,
+    gdSendQuery
+};
+
 // By dialog kind; kind 0 is no dialog.
-inline constexpr TDialogLayout DialogLayouts[8] = {
+inline constexpr TDialogLayout DialogLayouts[] = {
     {nullptr, nullptr, 0, 0, 0, {}},
     {nullptr, "WindowSmall", 292, 242, 2000, {}},
     {nullptr, "WindowSmall", 292, 242, 0, {{{"P A U S E", 343, 284}}}},
@@ -37,6 +50,8 @@ inline constexpr TDialogLayout DialogLayouts[8] = {
      0,
      {{{"SEND THE RESULT", 280, 217}, {"TO WORLD@S", 315, 262}, {"HIGHSCORES PAGE?", 270, 307}}}},
 };
+
+static_assert(std::size(DialogLayouts) == gdSendQuery + 1, "one layout per dialog kind");
 
 struct TLevelIntroCaption {
     std::string Text;

@@ -1,16 +1,15 @@
-// Flames and explosions that follow the sprite owning them.
+// Flames and explosions: their scaled pictures, their drawing and the one-shot animation.
 #include "world/fire.h"
 
 #include <cmath>
 
 #include "services/captions.h"
 #include "services/main_form.h"
+#include "world/interval.h"
 
 namespace world {
 
-double PatternsPerSecond(double patterns) {
-    return shell::MForm->MDXTimer.Interval / 1000.0 * patterns;
-}
+double PatternsPerSecond(double patterns) { return Interval() / 1000.0 * patterns; }
 
 TFire::TFire(const std::string& name, int x, int y, int z)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
@@ -27,18 +26,9 @@ TFire::TFire(const std::string& name, int x, int y, int z)
 }
 
 // Frame and its speed stay: an owner that switches to a picture of another length sets FrameCount.
-void TFire::SetImage(const std::string& name) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    Width = shell::RoundHalfEven(Image->PatternWidth() * Scale);
-    Height = shell::RoundHalfEven(Image->PatternHeight() * Scale);
-}
+void TFire::SetImage(const std::string& name) { shell::ShowScaledPicture(*this, name, Scale); }
 
-void TFire::Render() {
-    if (!Image || !Engine()->Surface()) return;
-    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y),
-                            shell::RoundHalfEven(X + Width), shell::RoundHalfEven(Y + Height)};
-    Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
-}
+void TFire::Render() { shell::RenderStretched(*this); }
 
 void TFire::Advance(int moveCount) {
     PrevFrame = Frame;

@@ -1,4 +1,4 @@
-// The start, the tick and the end of a game.
+// The start of a game, its tick, and its end.
 #include "world/game.h"
 
 #include "records/submit_score.h"
@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t PanelStartY = -55;
 constexpr int32_t BonusIndicatorZ = 7;
-constexpr uint8_t BigFont = 3;
 
 platform::TSpriteEngine& Engine() { return shell::MForm->MDXSpriteEngine; }
 platform::TDXDraw& Draw() { return shell::MForm->MDXDraw; }
@@ -57,14 +56,14 @@ void PlayBlock() {
 }
 
 void DrawNameEntry() {
-    shell::SetFontStyle(BigFont);
+    shell::SetFontStyle(shell::fsBig);
     DrawDialogTexts(gdNameEntry);
     shell::DrawFontText(PlayerName, NameX, NameY);
     PlaceNameCursor();
 }
 
 void DrawSendQuery() {
-    shell::SetFontStyle(BigFont);
+    shell::SetFontStyle(shell::fsBig);
     DrawDialogTexts(gdSendQuery);
     if (!SendRequested) {
         DrawDialogText(SendAnswerText);
@@ -78,7 +77,7 @@ void DrawSendQuery() {
     records::SubmitScore(shell::MForm->MidHTTP, *shell::MForm->Backend().System,
                          shell::WebServiceURL(""), PlayerName, GameScore);
     CloseGameDialog();
-    GameEnd();
+    CloseGameAndShowHighScores();
 }
 
 } // namespace
@@ -149,26 +148,23 @@ void GameTick(int lagCount) {
 void EndGame() {
     shell::CurrentScreen = shell::scNone;
     Player->ClearBonus();
-    if (Player->State == psFrozen && FreezeOverlay) FreezeOverlay->MarkDead();
-    shell::ScreenBackground->MarkDead();
-    LeftPanelCaption->MarkDead();
-    RightPanelCaption->MarkDead();
-    if (Player->JumpFlame) Player->JumpFlame->MarkDead();
-    Player->MarkDead();
-    BonusIndicator->MarkDead();
+    if (Player->State == psFrozen) platform::ReleaseSprite(FreezeOverlay);
+    platform::ReleaseSprite(shell::ScreenBackground);
+    platform::ReleaseSprite(LeftPanelCaption);
+    platform::ReleaseSprite(RightPanelCaption);
+    platform::ReleaseSprite(Player->JumpFlame);
+    platform::ReleaseSprite(BonusIndicator);
+    // Released last: removing a platform still reads whether he rides it.
     ClearLevelObjects();
     RemoveGroundTiles();
+    platform::ReleaseSprite(Player);
     Engine().FreeDead();
     // The engine has freed them all; nothing of the game may be reached through these now.
-    shell::ScreenBackground = nullptr;
-    LeftPanelCaption = RightPanelCaption = BonusIndicator = nullptr;
-    FreezeOverlay = EnergoOverlay = nullptr;
-    Player = nullptr;
-    for (shell::TCaption*& tile : GroundTiles) tile = nullptr;
+    ForgetGameStateSprites();
     GameDialogWindow = nullptr;
 }
 
-void GameEnd() {
+void CloseGameAndShowHighScores() {
     EndGame();
     Engine().FreeDead();
     ShowScreenAfterGame();

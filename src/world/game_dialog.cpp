@@ -1,4 +1,4 @@
-// The dialogs over the playfield: opening, closing and their keys and timers.
+// The dialogs over the playfield: opening, closing, their timers and the keys they answer.
 #include "world/game_dialog.h"
 
 #include "records/high_scores.h"
@@ -9,17 +9,30 @@
 #include "world/dialog_layout.h"
 #include "world/game.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level.h"
 
 namespace world {
 
-TGameDialogState GameDialogState;
+namespace {
 
-uint8_t& GameDialog = GameDialogState.GameDialog;
-bool& GameRunning = GameDialogState.GameRunning;
-shell::TCaption*& GameDialogWindow = GameDialogState.GameDialogWindow;
-int32_t& GameDialogTimer = GameDialogState.GameDialogTimer;
-bool& SendRequested = GameDialogState.SendRequested;
+struct TGameDialogState {
+    uint8_t GameDialog = gdNone;
+    bool GameRunning = false;
+    shell::TCaption* GameDialogWindow = nullptr;
+    int32_t GameDialogTimer = 0;
+    bool SendRequested = false;
+};
+
+TGameDialogState State;
+
+} // namespace
+
+uint8_t& GameDialog = State.GameDialog;
+bool& GameRunning = State.GameRunning;
+shell::TCaption*& GameDialogWindow = State.GameDialogWindow;
+int32_t& GameDialogTimer = State.GameDialogTimer;
+bool& SendRequested = State.SendRequested;
 
 namespace {
 
@@ -29,7 +42,7 @@ constexpr double NameCursorX = 290, NameCursorY = 300;
 // The timed dialogs' countdown: true once the time has run out.
 bool TimerRanOut() {
     if (GameDialogTimer > 0) {
-        GameDialogTimer -= shell::MForm->MDXTimer.Interval;
+        GameDialogTimer -= Interval();
         return false;
     }
     return true;
@@ -39,11 +52,11 @@ bool YesHeld() { return shell::MForm->MDXInput.State(shell::isYes); }
 bool NoHeld() { return shell::MForm->MDXInput.State(shell::isNo); }
 
 // A finished game goes on to the name entry when its score enters the table.
-void NameEntryOrGameEnd() {
+void NameEntryOrHighScores() {
     if (IsNewHighScore()) {
         ShowGameDialog(gdNameEntry);
     } else {
-        GameEnd();
+        CloseGameAndShowHighScores();
     }
 }
 
@@ -85,7 +98,7 @@ void GameDialogTick() {
     case gdFinishQuery:
         if (YesHeld()) {
             CloseGameDialog();
-            NameEntryOrGameEnd();
+            NameEntryOrHighScores();
         } else if (NoHeld() || shell::EscPressed) {
             CloseGameDialog();
         }
@@ -99,7 +112,7 @@ void GameDialogTick() {
     case gdGameOver:
         if (TimerRanOut()) {
             CloseGameDialog();
-            NameEntryOrGameEnd();
+            NameEntryOrHighScores();
         }
         break;
     case gdSendQuery:
@@ -107,7 +120,7 @@ void GameDialogTick() {
         // A no in the same tick wins: the game ends and nothing is sent.
         if (NoHeld() || shell::EscPressed) {
             CloseGameDialog();
-            GameEnd();
+            CloseGameAndShowHighScores();
         }
         break;
     default:
@@ -117,13 +130,13 @@ void GameDialogTick() {
 }
 
 bool IsNewHighScore() {
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= records::TableEntries; ++i)
         if (GameScore > records::HighScores[i].Score) return true;
     return false;
 }
 
 void PlaceNameCursor() { shell::PlaceTextCursor(NameCursorX, PlayerName); }
 
-void ResetGameDialogGlobals() { GameDialogState = TGameDialogState{}; }
+void ResetGameDialogGlobals() { State = TGameDialogState{}; }
 
 } // namespace world

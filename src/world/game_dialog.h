@@ -3,37 +3,15 @@
 #include <cstdint>
 
 #include "services/captions.h"
+#include "world/dialog_layout.h"
 
 namespace world {
 
-struct TGameDialogState {
-    // The dialog open over the playfield: 0 none, 1 level intro, 2 pause, 3 finish query,
-    // 4 level completed, 5 game over, 6 name entry, 7 send query.
-    uint8_t GameDialog = 0;
-    bool GameRunning = false; // no dialog open: the game's objects move
-    shell::TCaption* GameDialogWindow = nullptr;
-    int32_t GameDialogTimer = 0; // ms left of the timed dialogs
-    bool SendRequested = false;  // Y in the send query: this tick's frame sends
-};
-
-extern TGameDialogState GameDialogState;
-
-extern uint8_t& GameDialog;
-extern bool& GameRunning;
+extern uint8_t& GameDialog; // the TGameDialogKind open over the playfield
+extern bool& GameRunning;   // no dialog open: the game's objects move
 extern shell::TCaption*& GameDialogWindow;
-extern int32_t& GameDialogTimer;
-extern bool& SendRequested;
-
-enum TGameDialogKind : uint8_t {
-    gdNone = 0,
-    gdLevelIntro,
-    gdPause,
-    gdFinishQuery,
-    gdLevelCompleted,
-    gdGameOver,
-    gdNameEntry,
-    gdSendQuery
-};
+extern int32_t& GameDialogTimer; // ms left of the timed dialogs
+extern bool& SendRequested;      // Y in the send query: this tick's frame sends
 
 void ShowGameDialog(uint8_t kind);
 void CloseGameDialog();

@@ -1,4 +1,4 @@
-// The head-up display drawn over the sprites.
+// The head-up display: dialog captions, panel numbers, the energy bar and the bonus time.
 #include "world/hud.h"
 
 #include <cmath>
@@ -9,13 +9,13 @@
 #include "world/dialog_layout.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/player.h"
 
 namespace world {
 
 namespace {
 
-constexpr uint8_t SmallFont = 0, BigFont = 3;
 constexpr int32_t BarColumns = 54, BarRightX = 654, BarY = 34;
 constexpr int32_t FullEnergy = 5, LowEnergy = 2;
 
@@ -25,7 +25,7 @@ void DrawNumber(int32_t n, int32_t rightX, int32_t step, int32_t y) {
 
 void DrawDialogCaption() {
     if (GameDialog < gdLevelIntro || GameDialog > gdGameOver) return;
-    shell::SetFontStyle(BigFont);
+    shell::SetFontStyle(shell::fsBig);
     if (GameDialog == gdLevelIntro) {
         const TLevelIntroCaption c = LevelIntroCaption(CurrentLevel);
         shell::DrawFontText(c.Text, c.X, c.Y);
@@ -45,7 +45,7 @@ int32_t CoveredEnergyColumns(int32_t energy, int32_t blinkTimer) {
 void DrawHud() {
     DrawDialogCaption();
 
-    shell::SetFontStyle(SmallFont);
+    shell::SetFontStyle(shell::fsSmall);
     const int32_t y = PanelY + 31;
     DrawNumber(CurrentLevel, 63, 6, y);
     DrawNumber(GameScore, 160, 6, y);
@@ -53,7 +53,7 @@ void DrawHud() {
 
     // The bar flashes on a counter of its own while the energy is low.
     if (Player->EnergyBlinkTimer > 0) {
-        Player->EnergyBlinkTimer -= shell::MForm->MDXTimer.Interval;
+        Player->EnergyBlinkTimer -= Interval();
     } else {
         Player->EnergyBlinkTimer = 400;
     }

@@ -1,42 +1,65 @@
-// Level generation from the row layouts, the difficulty and the timed spawners.
+// Level building from the row layouts, the difficulty from level to level and the spawners.
 #include "world/level.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "services/captions.h"
-#include "services/main_form.h"
 #include "services/menu.h"
 #include "services/random.h"
 #include "world/collision.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"
 
 namespace world {
 
-TLevelState LevelState;
+namespace {
 
-int32_t (&FloorY)[RowCount] = LevelState.FloorY;
-int32_t (&LevelGrid)[RowCount][MaxRowCells] = LevelState.LevelGrid;
-uint8_t (&GroundKinds)[GroundTileCount + 1] = LevelState.GroundKinds;
-int32_t& CloudInterval = LevelState.CloudInterval;
-int32_t& PlatformInterval = LevelState.PlatformInterval;
-int32_t& MonsterInterval = LevelState.MonsterInterval;
-int32_t& ItemInterval = LevelState.ItemInterval;
-int32_t& FuseInterval = LevelState.FuseInterval;
-int32_t& BonusLifetime = LevelState.BonusLifetime;
-bool (&MonsterKindEnabled)[MonsterKinds + 1] = LevelState.MonsterKindEnabled;
-int32_t& CloudTimer = LevelState.CloudTimer;
-int32_t& PlatformTimer = LevelState.PlatformTimer;
-int32_t& MonsterTimer = LevelState.MonsterTimer;
-int32_t& FuseTimer = LevelState.FuseTimer;
-int32_t& ItemTimer = LevelState.ItemTimer;
+struct TLevelState {
+    int32_t FloorY[RowCount] = {};
+    int32_t LevelGrid[RowCount][MaxRowCells] = {};
+    uint8_t GroundKinds[GroundTileCount + 1] = {};
+    int32_t CloudInterval = 0;
+    int32_t PlatformInterval = 0;
+    int32_t MonsterInterval = 0;
+    int32_t ItemInterval = 0;
+    int32_t FuseInterval = 0;
+    int32_t BonusLifetime = 0;
+    bool MonsterKindEnabled[MonsterKinds + 1] = {};
+    int32_t CloudTimer = 0;
+    int32_t PlatformTimer = 0;
+    int32_t MonsterTimer = 0;
+    int32_t FuseTimer = 0;
+    int32_t ItemTimer = 0;
+};
+
+TLevelState State;
+
+} // namespace
+
+int32_t (&FloorY)[RowCount] = State.FloorY;
+int32_t (&LevelGrid)[RowCount][MaxRowCells] = State.LevelGrid;
+uint8_t (&GroundKinds)[GroundTileCount + 1] = State.GroundKinds;
+int32_t& CloudInterval = State.CloudInterval;
+int32_t& PlatformInterval = State.PlatformInterval;
+int32_t& MonsterInterval = State.MonsterInterval;
+int32_t& ItemInterval = State.ItemInterval;
+int32_t& FuseInterval = State.FuseInterval;
+int32_t& BonusLifetime = State.BonusLifetime;
+bool (&MonsterKindEnabled)[MonsterKinds + 1] = State.MonsterKindEnabled;
+int32_t& CloudTimer = State.CloudTimer;
+int32_t& PlatformTimer = State.PlatformTimer;
+int32_t& MonsterTimer = State.MonsterTimer;
+int32_t& FuseTimer = State.FuseTimer;
+int32_t& ItemTimer = State.ItemTimer;
 
 const int32_t RowHeights[RowCount] = {45, 94, 19, 94, 19, 94, 66, 20, 38};
 const int32_t RowCells[RowCount] = {5, 10, 5, 10, 3, 10, 5, 3, 5};
@@ -116,10 +139,25 @@ struct TEntryPoint {
     int32_t X;
     int32_t Row;
 };
-// Where each flying kind comes in; kinds 1 and 4 walk and never fly in.
-constexpr TEntryPoint MonsterEntries[MonsterKinds + 1] = {
-    {0, -1}, {0, -1}, {-44, 7}, {-98, 8}, {0, -1}, {898, 7}, {-45, 8}, {898, 8},
+// Where each flying kind comes in, by kind; the walkers never fly in.
+constexpr TEntryPoint MonsterEntries[] = {
+    {0, -1},  // no kind
+    {0, -1},  // walker
+    {-44, 7}, // 2
+    {-98, 8}, // 3
+    {0, -1},  // gun walker
+    {898, 7}, // 5
+    {-45, 8}, // 6
+    {898, 8}, // 7
 };
+static_assert(std::size(MonsterEntries) == MonsterKinds + 1, "one entry point per kind");
+
+// The difficulty of the first level, in ms; later levels shorten only the pause between two
+// lightings.
+struct TDifficulty {
+    int32_t Cloud, Platform, Monster, Item, Fuse, BonusLifetime;
+};
+constexpr TDifficulty FirstLevelDifficulty = {10000, 7000, 5000, 1000, 10000, 5000};
 
 int32_t PointX(int32_t k) { return PointX0 + PointStep * k; }
 
@@ -177,13 +215,14 @@ void StartLevel(int32_t n) {
     ClearLevelObjects();
     shell::ScreenBackground->SetImage("Background" + std::to_string(shell::Random(5) + 1), 2);
     if (n == 1) {
-        CloudInterval = 10000;
-        PlatformInterval = 7000;
-        MonsterInterval = 5000;
-        ItemInterval = 1000;
-        FuseInterval = 10000;
-        BonusLifetime = 5000;
-        for (int k = 1; k <= MonsterKinds; ++k) MonsterKindEnabled[k] = k == 1 || k == 4;
+        const TDifficulty& d = FirstLevelDifficulty;
+        CloudInterval = d.Cloud;
+        PlatformInterval = d.Platform;
+        MonsterInterval = d.Monster;
+        ItemInterval = d.Item;
+        FuseInterval = d.Fuse;
+        BonusLifetime = d.BonusLifetime;
+        for (int k = 1; k <= MonsterKinds; ++k) MonsterKindEnabled[k] = IsWalker(k);
     } else {
         FuseInterval = NextFuseInterval(FuseInterval);
         if (n >= 2 && n <= 6) MonsterKindEnabled[MonsterUnlock[n]] = true;
@@ -249,8 +288,8 @@ void BuildLevel() {
         }
     }
 
-    AddMonster(4, 100, 100);
-    AddMonster(1, 100, 100);
+    AddMonster(mkGunWalker, 100, 100);
+    AddMonster(mkWalker, 100, 100);
     if (MonsterUsed[1]) Monsters[1]->PlaceOnPlatform(1, 10, 10);
     if (MonsterUsed[2]) Monsters[2]->PlaceOnPlatform(2, 10, 10);
 }
@@ -271,10 +310,16 @@ bool IsSpotFree(uint8_t kind, int32_t x, int32_t y) {
 
 namespace {
 
+bool AnyMonsterKindEnabled() {
+    for (int k = 1; k <= MonsterKinds; ++k)
+        if (MonsterKindEnabled[k]) return true;
+    return false;
+}
+
 // One countdown: true when it acts this tick (and is filled again).
 bool CountDown(int32_t& timer, int32_t interval) {
     if (timer > 0) {
-        timer -= shell::MForm->MDXTimer.Interval;
+        timer -= Interval();
         return false;
     }
     timer = interval;
@@ -298,7 +343,8 @@ void SpawnTick() {
             AddPlatform("Platform2", pkDrifting, 800, FloorY[6], 0, 0, -50);
         }
     }
-    if (CountDown(MonsterTimer, MonsterInterval)) {
+    // With no kind enabled the draw below would never end: nothing flies in.
+    if (CountDown(MonsterTimer, MonsterInterval) && AnyMonsterKindEnabled()) {
         int32_t t = 0;
         do {
             t = shell::Random(MonsterKinds) + 1;
@@ -325,6 +371,6 @@ void SpawnMonster(int32_t kind) {
     AddMonster(kind, e.X, FloorY[e.Row]);
 }
 
-void ResetLevelGlobals() { LevelState = TLevelState{}; }
+void ResetLevelGlobals() { State = TLevelState{}; }
 
 } // namespace world

@@ -2,12 +2,14 @@
 #include "world/level_item.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "services/audio.h"
 #include "services/captions.h"
 #include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level.h"
 #include "world/player.h"
 #include "world/pools.h"
@@ -16,51 +18,48 @@ namespace world {
 
 namespace {
 
-struct TItemKindRow {
-    const char* Picture;
-    double SizeFactor;
-    int32_t Damage; // energy the player loses when the explosion has played; 0 for bonus items
+// Indexed by kind; entry 0 is never used.
+const char* const ItemPictures[] = {
+    "",
+    "Bomb",
+    "Mine",
+    "Dynamit",
+    "LevelGun",
+    "LevelMoney10",
+    "LevelMoney20",
+    "LevelMoney50",
+    "LevelEngine",
+    "LevelMegaBomb",
+    "LevelEnergo",
+    "LevelLife",
 };
+static_assert(std::size(ItemPictures) == ikLife + 1, "one picture per level item kind");
+// The bonus items are drawn smaller than their pictures, the hazards at their own size.
+constexpr double BonusScale = 0.8;
 
-// Indexed by kind; row 0 is never used.
-const TItemKindRow ItemKinds[ikLife + 1] = {
-    {"", 1.0, 0},
-    {"Bomb", 1.0, 1},
-    {"Mine", 1.0, 2},
-    {"Dynamit", 1.0, 1},
-    {"LevelGun", 0.8, 0},
-    {"LevelMoney10", 0.8, 0},
-    {"LevelMoney20", 0.8, 0},
-    {"LevelMoney50", 0.8, 0},
-    {"LevelEngine", 0.8, 0},
-    {"LevelMegaBomb", 0.8, 0},
-    {"LevelEnergo", 0.8, 0},
-    {"LevelLife", 0.8, 0},
-};
-
-struct THazardFlameRow {
+struct THazardRow {
     int FuseX;                 // the fuse flame's offset from the item; bomb and dynamite only
     double ExplodeX, ExplodeY; // the explosion flame's offset from the item
     int ExplodeZ;              // the mine's is its own Z
+    int32_t Damage;            // energy the player loses when the explosion has played
 };
 
-// Indexed by hazard kind 1 to 3.
-const THazardFlameRow HazardFlames[ikDynamite + 1] = {
-    {0, 0, 0, 0},
-    {5, -30, -39, 5},
-    {0, -31, -49, 4},
-    {46, -14, -31, 5},
+// Indexed by hazard kind 1 to 3; row 0 serves every other kind.
+const THazardRow Hazards[] = {
+    {0, 0, 0, 0, 0},      // no hazard
+    {5, -30, -39, 5, 1},  // bomb
+    {0, -31, -49, 4, 2},  // mine
+    {46, -14, -31, 5, 1}, // dynamite
 };
+static_assert(std::size(Hazards) == ikDynamite + 1, "one row per hazard kind");
+
+const THazardRow& HazardRow(uint8_t kind) { return Hazards[IsHazard(kind) ? kind : 0]; }
 
 const char* const FuseFlamePicture = "Bomb_Dynamit_Burning";
 const char* const ExplosionPicture = "Bomb_Player_Explode";
 constexpr int32_t FuseMs = 5000;
 constexpr int32_t BlinkMs = 200;
 constexpr int ItemZ = 4;
-
-bool IsHazard(uint8_t kind) { return kind >= ikBomb && kind <= ikDynamite; }
-
-int32_t Interval() { return shell::MForm->MDXTimer.Interval; }
 
 } // namespace
 
@@ -81,10 +80,7 @@ TLevelItem::TLevelItem(uint8_t kind, int32_t slot, double x, double y)
 }
 
 void TLevelItem::SetImage(const std::string& name) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    const double factor = ItemKinds[Kind].SizeFactor;
-    Width = shell::RoundHalfEven(Image->PatternWidth() * factor);
-    Height = shell::RoundHalfEven(Image->PatternHeight() * factor);
+    shell::ShowScaledPicture(*this, name, Kind >= ikGun ? BonusScale : 1.0);
 }
 
 void TLevelItem::StartAppearing() {
@@ -99,7 +95,7 @@ void TLevelItem::StartAppearing() {
 void TLevelItem::Arm() {
     Phase = ipArmed;
     if (IsHazard(Kind)) Explosive = Kind != ikMine;
-    SetImage(ItemKinds[Kind].Picture);
+    SetImage(ItemPictures[Kind]);
     X -= 12;
     Y -= 12;
     Frame = 0;
@@ -109,9 +105,8 @@ void TLevelItem::Arm() {
 void TLevelItem::LightFuse() {
     Phase = ipBurning;
     if (Explosive) {
-        Flame =
-            new TFire(FuseFlamePicture, static_cast<int>(std::floor(X + HazardFlames[Kind].FuseX)),
-                      static_cast<int>(std::floor(Y)), Z());
+        Flame = new TFire(FuseFlamePicture, static_cast<int>(std::floor(X + HazardRow(Kind).FuseX)),
+                          static_cast<int>(std::floor(Y)), Z());
         HasFlame = true;
     }
     if (Kind == ikMine) {
@@ -127,7 +122,7 @@ void TLevelItem::LightFuse() {
 void TLevelItem::Explode() {
     Phase = ipExploded;
     shell::PlaySoundEffect("Bomb_Explosion", false);
-    const THazardFlameRow& row = HazardFlames[IsHazard(Kind) ? Kind : 0];
+    const THazardRow& row = HazardRow(Kind);
     if (Explosive) {
         // The fuse flame becomes the explosion.
         Flame->SetImage(ExplosionPicture);
@@ -154,12 +149,7 @@ void TLevelItem::Explode() {
     }
 }
 
-void TLevelItem::Render() {
-    if (!Image || !Engine()->Surface()) return;
-    const platform::TRect r{shell::RoundHalfEven(X), shell::RoundHalfEven(Y),
-                            shell::RoundHalfEven(X + Width), shell::RoundHalfEven(Y + Height)};
-    Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
-}
+void TLevelItem::Render() { shell::RenderStretched(*this); }
 
 void TLevelItem::Advance(int moveCount) {
     PrevFrame = Frame;
@@ -185,7 +175,7 @@ void TLevelItem::Advance(int moveCount) {
     // The explosion has played once: the blast reaches the player wherever it stands.
     if (Phase == ipExploded && !Flame->Visible) {
         RemoveLevelItem(Slot);
-        if (Player) Player->Hit(ItemKinds[Kind].Damage);
+        if (Player) Player->Hit(HazardRow(Kind).Damage);
     }
 }
 

@@ -22,6 +22,9 @@ enum TLevelItemKind : uint8_t {
     ikEnergo = 10,
     ikLife = 11
 };
+// Bombs, mines and dynamite: the items that are lit and explode, and that a level is cleared of.
+inline bool IsHazard(uint8_t kind) { return kind >= ikBomb && kind <= ikDynamite; }
+
 enum TLevelItemPhase : uint8_t { ipAppearing = 0, ipArmed = 1, ipBurning = 2, ipExploded = 3 };
 
 class TLevelItem : public platform::TImageSprite {

@@ -2,16 +2,19 @@
 #include "world/monster.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "services/audio.h"
 #include "services/input_flags.h"
 #include "services/main_form.h"
 #include "services/random.h"
+#include "world/bullet.h"
 #include "world/collision.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/picture.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"
@@ -20,23 +23,23 @@ namespace world {
 
 // One row per table, one column per kind; column 0 is unused.
 // clang-format off
-const int32_t MonsterMuzzleX[MonsterKindCount + 1]      = {0, 0, 0, 0, 20, 0, 13, 20};
-const int32_t MonsterMuzzleY[MonsterKindCount + 1]      = {0, 0, 0, 0, 8, 0, 7, 40};
-const int32_t MonsterEngineX[MonsterKindCount + 1][3]   = {{0, 0, 0}, {0, 0, 0}, {0, -4, 30},
-                                                           {0, -11, 0}, {0, 0, 0}, {0, -4, 30},
-                                                           {0, -4, 30}, {0, 78, 0}};
-const int32_t MonsterEngineY[MonsterKindCount + 1]      = {0, 0, 42, 0, 0, 44, 41, 0};
-const uint8_t MonsterSideEngine[MonsterKindCount + 1]   = {0, 0, 0, 1, 0, 0, 0, 1};
-const uint8_t MonsterFixedMuzzle[MonsterKindCount + 1]  = {0, 0, 1, 0, 0, 1, 1, 1};
-const int32_t MonsterEngineCount[MonsterKindCount + 1]  = {0, 0, 2, 1, 0, 2, 2, 1};
-const int32_t MonsterDamage[MonsterKindCount + 1]       = {0, 0, 0, 0, 1, 1, 2, 5};
-const int32_t MonsterHitPoints[MonsterKindCount + 1]    = {0, 1, 1, 2, 2, 1, 2, 2};
-const int32_t MonsterPoints[MonsterKindCount + 1]       = {0, 10, 10, 20, 20, 20, 30, 30};
-const int32_t MonsterGunInterval[MonsterKindCount + 1][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-                                                             {0, 0, 0}, {0, 1000, 0}, {0, 0, 0},
-                                                             {0, 1500, 1000}, {0, 2000, 3000}};
-const int32_t MonsterRandSpeedMax[MonsterKindCount + 1] = {0, 0, 100, 0, 0, 0, 80, 0};
-const int32_t MonsterRandSpeedMin[MonsterKindCount + 1] = {0, 0, 50, 0, 0, 0, 50, 0};
+const int32_t MonsterMuzzleX[MonsterKinds + 1]      = {0, 0, 0, 0, 20, 0, 13, 20};
+const int32_t MonsterMuzzleY[MonsterKinds + 1]      = {0, 0, 0, 0, 8, 0, 7, 40};
+const int32_t MonsterEngineX[MonsterKinds + 1][3]   = {{0, 0, 0}, {0, 0, 0}, {0, -4, 30},
+                                                       {0, -11, 0}, {0, 0, 0}, {0, -4, 30},
+                                                       {0, -4, 30}, {0, 78, 0}};
+const int32_t MonsterEngineY[MonsterKinds + 1]      = {0, 0, 42, 0, 0, 44, 41, 0};
+const uint8_t MonsterSideEngine[MonsterKinds + 1]   = {0, 0, 0, 1, 0, 0, 0, 1};
+const uint8_t MonsterFixedMuzzle[MonsterKinds + 1]  = {0, 0, 1, 0, 0, 1, 1, 1};
+const int32_t MonsterEngineCount[MonsterKinds + 1]  = {0, 0, 2, 1, 0, 2, 2, 1};
+const int32_t MonsterDamage[MonsterKinds + 1]       = {0, 0, 0, 0, 1, 1, 2, 5};
+const int32_t MonsterHitPoints[MonsterKinds + 1]    = {0, 1, 1, 2, 2, 1, 2, 2};
+const int32_t MonsterPoints[MonsterKinds + 1]       = {0, 10, 10, 20, 20, 20, 30, 30};
+const int32_t MonsterGunInterval[MonsterKinds + 1][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                                                         {0, 0, 0}, {0, 1000, 0}, {0, 0, 0},
+                                                         {0, 1500, 1000}, {0, 2000, 3000}};
+const int32_t MonsterRandSpeedMax[MonsterKinds + 1] = {0, 0, 100, 0, 0, 0, 80, 0};
+const int32_t MonsterRandSpeedMin[MonsterKinds + 1] = {0, 0, 50, 0, 0, 0, 50, 0};
 // clang-format on
 
 namespace {
@@ -58,22 +61,22 @@ struct TMonsterStartRow {
     int32_t RandomChangeOdds; // a bouncer's draw; 1 to 4 of it change a speed
 };
 
-const TMonsterStartRow MonsterStart[MonsterKindCount + 1] = {
+const TMonsterStartRow MonsterStart[] = {
     {0, 0, 5, 0, {0, 0, 0}, "", "", fbNone, false, mvWalk, 0},
     {0, 0, 5, 0, {0, 0, 0}, "Monster1Right", "Monster1Left", fbWalkSpeed, true, mvWalk, 0},
     {20, 20, 6, 0, {0, 0, 0}, "Monster2", "", fbNone, false, mvBounce, 100},
     {200, 0, 6, 0, {0, 0, 0}, "Monster3Right", "Monster3Left", fbVX, false, mvCross, 0},
-    {0, 0, 5, 1, {0, 1, 0}, "Monster4Right", "Monster4Left", fbWalkSpeed, true, mvWalk, 0},
+    {0, 0, 5, 1, {0, btShot, 0}, "Monster4Right", "Monster4Left", fbWalkSpeed, true, mvWalk, 0},
     {-100, -100, 6, 0, {0, 0, 0}, "Monster5", "", fbNone, false, mvChase, 0},
-    {100, 100, 6, 2, {0, 2, 3}, "Monster6", "", fbNone, false, mvBounce, 200},
-    {-50, 0, 6, 2, {0, 4, 5}, "Monster7", "", fbNone, false, mvCross, 0},
+    {100, 100, 6, 2, {0, btFreezingSpit, btSpit}, "Monster6", "", fbNone, false, mvBounce, 200},
+    {-50, 0, 6, 2, {0, btBomb, btFreezingBomb}, "Monster7", "", fbNone, false, mvCross, 0},
 };
+
+static_assert(std::size(MonsterStart) == MonsterKinds + 1, "one row per monster kind");
 
 // Not the full value of pi: the aim of the shots depends on this constant.
 constexpr double Pi = 3.14159;
 constexpr double BulletSpeed = 200;
-
-int32_t Interval() { return shell::MForm->MDXTimer.Interval; }
 
 } // namespace
 
@@ -165,6 +168,8 @@ void TMonster::UpdateEngines() {
 }
 
 void TMonster::PlaceOnPlatform(int32_t index, double offset, double speed) {
+    // A free slot holds a stale reference or none: there is nothing to stand on.
+    if (index < 1 || index > PlatformSlots || !PlatformUsed[index]) return;
     PlatformIndex = index;
     X = Platforms[index]->X + offset;
     Y = Platforms[index]->Y - Height;
@@ -190,22 +195,23 @@ void TMonster::Collide(platform::TSprite* other) {
 void TMonster::HitWall(const TWall& wall) {
     const TWall* w = &wall;
     // The walking speed counts on both axes.
-    const uint8_t side = GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y,
-                                          w->Y + w->Height, VX + WalkSpeed, VY + WalkSpeed);
+    const TCollisionSide side =
+        GetCollisionSide(X, X + Width, Y, Y + Height, w->X, w->X + w->Width, w->Y, w->Y + w->Height,
+                         VX + WalkSpeed, VY + WalkSpeed);
     switch (side) {
-    case 1:
+    case csLeft:
         WalkSpeed = -WalkSpeed;
         VX = -VX;
         X = w->X - Width - 1;
         break;
-    case 2:
+    case csRight:
         WalkSpeed = -WalkSpeed;
         VX = -VX;
         X = w->X + w->Width + 1;
         break;
-    case 3:
-    case 4: VY = -VY; break;
-    default: break;
+    case csTop:
+    case csBottom: VY = -VY; break;
+    case csNone: break;
     }
 }
 
@@ -236,7 +242,8 @@ void TMonster::Shoot(int32_t gun) {
     if (WalkSpeed < 0) a += Pi;
     const uint8_t b = GunBullet[gun];
     double vx = 0, vy = 0;
-    if (b != 4 && b != 5) {
+    // A bomb is dropped with no speed.
+    if (!IsBombKind(b)) {
         vx = std::cos(a) * BulletSpeed;
         vy = std::sin(a) * BulletSpeed;
     }

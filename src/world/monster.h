@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/sprites.h"
+#include "world/level.h"
 
 namespace world {
 
@@ -12,23 +13,25 @@ class TWall;
 
 enum TMonsterState : uint8_t { msCreating = 0, msAlive = 1, msExploding = 2 };
 
-constexpr int MonsterKindCount = 7;
+// The two kinds that walk the platforms: they are built with the level, the others fly in.
+enum TWalkerKind : int32_t { mkWalker = 1, mkGunWalker = 4 };
+inline bool IsWalker(int32_t kind) { return kind == mkWalker || kind == mkGunWalker; }
 
 // Per-kind tables, indexed by kind 1 to 7 (row 0 unused); the two-column ones by gun or engine
 // 1, 2.
-extern const int32_t MonsterMuzzleX[MonsterKindCount + 1];
-extern const int32_t MonsterMuzzleY[MonsterKindCount + 1];
-extern const int32_t MonsterEngineX[MonsterKindCount + 1][3];
-extern const int32_t MonsterEngineY[MonsterKindCount + 1];
-extern const uint8_t MonsterSideEngine[MonsterKindCount + 1];
-extern const uint8_t MonsterFixedMuzzle[MonsterKindCount + 1];
-extern const int32_t MonsterEngineCount[MonsterKindCount + 1];
-extern const int32_t MonsterDamage[MonsterKindCount + 1];
-extern const int32_t MonsterHitPoints[MonsterKindCount + 1];
-extern const int32_t MonsterPoints[MonsterKindCount + 1];
-extern const int32_t MonsterGunInterval[MonsterKindCount + 1][3];
-extern const int32_t MonsterRandSpeedMax[MonsterKindCount + 1];
-extern const int32_t MonsterRandSpeedMin[MonsterKindCount + 1];
+extern const int32_t MonsterMuzzleX[MonsterKinds + 1];
+extern const int32_t MonsterMuzzleY[MonsterKinds + 1];
+extern const int32_t MonsterEngineX[MonsterKinds + 1][3];
+extern const int32_t MonsterEngineY[MonsterKinds + 1];
+extern const uint8_t MonsterSideEngine[MonsterKinds + 1];
+extern const uint8_t MonsterFixedMuzzle[MonsterKinds + 1];
+extern const int32_t MonsterEngineCount[MonsterKinds + 1];
+extern const int32_t MonsterDamage[MonsterKinds + 1];
+extern const int32_t MonsterHitPoints[MonsterKinds + 1];
+extern const int32_t MonsterPoints[MonsterKinds + 1];
+extern const int32_t MonsterGunInterval[MonsterKinds + 1][3];
+extern const int32_t MonsterRandSpeedMax[MonsterKinds + 1];
+extern const int32_t MonsterRandSpeedMin[MonsterKinds + 1];
 
 class TMonster : public platform::TImageSprite {
 public:

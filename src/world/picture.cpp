@@ -11,4 +11,12 @@ void ShowPicture(platform::TImageSprite& sprite, const std::string& name) {
     sprite.Height = sprite.Image->PatternHeight();
 }
 
+void ShowPictureAt(platform::TImageSprite& sprite, const std::string& name, double x, double y,
+                   int z) {
+    ShowPicture(sprite, name);
+    sprite.X = x;
+    sprite.Y = y;
+    sprite.SetZ(z);
+}
+
 } // namespace world

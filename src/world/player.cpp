@@ -7,6 +7,7 @@
 #include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 
 namespace world {
 
@@ -39,9 +40,7 @@ TPlayer::TPlayer(const std::string& /*name: the picture follows the facing from 
 }
 
 void TPlayer::SetImage(const std::string& name) {
-    Image = &shell::MForm->MDXImageList.FindImage(name);
-    Width = shell::RoundHalfEven(Image->PatternWidth() * SizeFactor);
-    Height = shell::RoundHalfEven(Image->PatternHeight() * SizeFactor);
+    shell::ShowScaledPicture(*this, name, SizeFactor);
 }
 
 void TPlayer::SetHitBox() {
@@ -50,7 +49,7 @@ void TPlayer::SetHitBox() {
 }
 
 void TPlayer::UpdateImage() {
-    const int interval = shell::MForm->MDXTimer.Interval;
+    const int interval = Interval();
     // The flame disappears in the tick after its timer has run out.
     if (JumpFlame->Visible) {
         if (JumpFlameTimer > 0) {
@@ -73,11 +72,7 @@ void TPlayer::UpdateImage() {
 }
 
 void TPlayer::Render() {
-    if (!Visible || !Image || !Engine()->Surface()) return;
-    using shell::RoundHalfEven;
-    const platform::TRect r{RoundHalfEven(X), RoundHalfEven(Y), RoundHalfEven(X + Width),
-                            RoundHalfEven(Y + Height)};
-    Image->StretchPattern(*Engine()->Surface(), r, static_cast<int>(std::floor(Frame)));
+    if (Visible) shell::RenderStretched(*this);
 }
 
 void TPlayer::AttachSprites() {

@@ -3,9 +3,10 @@
 
 #include "services/audio.h"
 #include "services/input_flags.h"
-#include "services/main_form.h"
+#include "world/bullet.h"
 #include "world/fire.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/pools.h"
 
 namespace world {
@@ -68,7 +69,7 @@ void TPlayer::Shoot() {
     // The muzzle flame plays once from its first pattern and hides itself.
     GunFlame->Visible = true;
     GunFlame->Frame = 0;
-    AddBullet(1, false, 0, Facing == 1 ? X + 42 : X + 8, Y + 25.6, ShotSpeed * Facing, 0);
+    AddBullet(btShot, false, 0, Facing == 1 ? X + 42 : X + 8, Y + 25.6, ShotSpeed * Facing, 0);
 }
 
 void PlayerControls() {
@@ -79,7 +80,7 @@ void PlayerControls() {
     CtrlFire = false;
 
     if (!p.EngineOn) {
-        if (p.JumpPhase == 1 && p.JumpHoldTimer > 0) p.JumpHoldTimer -= MForm->MDXTimer.Interval;
+        if (p.JumpPhase == 1 && p.JumpHoldTimer > 0) p.JumpHoldTimer -= Interval();
         // A new press of Up while still rising stops the rise.
         if (JumpPress != 0 && p.UpReleased && p.JumpPhase == 2 && p.VY < 0) p.Flap();
         if (!UpHeld && p.JumpPhase == 1) p.JumpPhase = 2;

@@ -2,13 +2,14 @@
 #include "world/player.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "services/audio.h"
 #include "services/captions.h"
-#include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
+#include "world/interval.h"
 #include "world/level_item.h"
 #include "world/monster.h"
 #include "world/pools.h"
@@ -22,17 +23,18 @@ constexpr int32_t DyingMs = 2000;
 constexpr int32_t StartEnergy = 5;
 constexpr double OverlayScale = 0.8;
 
-struct TBonusSpec {
+struct TBonusRow {
     int32_t Time;      // ms
     const char* Panel; // the bonus indicator's picture
 };
-// By ActiveBonus: none, gun, engine, energo shield.
-constexpr TBonusSpec Bonuses[4] = {
-    {0, "None"},
-    {20000, "PanelGunBonus"},
-    {10000, "PanelEngineBonus"},
-    {10000, "PanelEnergoBonus"},
+// By ActiveBonus.
+constexpr TBonusRow Bonuses[] = {
+    {0, "None"},                 // none
+    {20000, "PanelGunBonus"},    // gun
+    {10000, "PanelEngineBonus"}, // engine
+    {10000, "PanelEnergoBonus"}, // energo shield
 };
+static_assert(std::size(Bonuses) == bkEnergo + 1, "one row per bonus kind");
 
 enum TPickup : uint8_t { puPoints, puBonus, puMegaBomb, puLife };
 struct TItemEffect {
@@ -41,21 +43,21 @@ struct TItemEffect {
     const char* Sound;
 };
 // By level item kind; kind 0 never lies on the field.
-constexpr TItemEffect ItemEffects[12] = {
-    {puPoints, 0, "BonusGet"},       {puPoints, 2, "BombGet"}, // bomb
-    {puPoints, 5, "BombGet"},                                  // mine
-    {puPoints, 10, "BombGet"},                                 // dynamite
-    {puBonus, bkGun, "BonusGet"},                              // gun
-    {puPoints, 10, "BonusGet"},                                // money 10
-    {puPoints, 20, "BonusGet"},                                // money 20
-    {puPoints, 50, "BonusGet"},                                // money 50
-    {puBonus, bkEngine, "BonusGet"},                           // engine
-    {puMegaBomb, 0, "BonusGet"},                               // mega bomb: no points of its own
-    {puBonus, bkEnergo, "BonusGet"},                           // energo shield
-    {puLife, 1, "BonusGet"},                                   // life, without an upper limit
+constexpr TItemEffect ItemEffects[] = {
+    {puPoints, 0, "BonusGet"},       // no kind
+    {puPoints, 2, "BombGet"},        // bomb
+    {puPoints, 5, "BombGet"},        // mine
+    {puPoints, 10, "BombGet"},       // dynamite
+    {puBonus, bkGun, "BonusGet"},    // gun
+    {puPoints, 10, "BonusGet"},      // money 10
+    {puPoints, 20, "BonusGet"},      // money 20
+    {puPoints, 50, "BonusGet"},      // money 50
+    {puBonus, bkEngine, "BonusGet"}, // engine
+    {puMegaBomb, 0, "BonusGet"},     // mega bomb: no points of its own
+    {puBonus, bkEnergo, "BonusGet"}, // energo shield
+    {puLife, 1, "BonusGet"},         // life, without an upper limit
 };
-
-int Interval() { return shell::MForm->MDXTimer.Interval; }
+static_assert(std::size(ItemEffects) == ikLife + 1, "one effect per level item kind");
 
 // An overlay over the player, drawn beneath him at his Z and scaled as he is.
 shell::TCaption* MakeOverlay(const std::string& name, const TPlayer& p) {
@@ -64,12 +66,6 @@ shell::TCaption* MakeOverlay(const std::string& name, const TPlayer& p) {
     overlay->Scale = OverlayScale;
     overlay->SetImage(name);
     return overlay;
-}
-
-template <typename T>
-void MarkDeadAndForget(T*& sprite) {
-    if (sprite) sprite->MarkDead();
-    sprite = nullptr;
 }
 } // namespace
 
@@ -120,7 +116,7 @@ void TPlayer::Die() {
         GameOver = true;
         ShowGameDialog(gdGameOver);
     }
-    if (State == psFrozen) MarkDeadAndForget(FreezeOverlay);
+    if (State == psFrozen) platform::ReleaseSprite(FreezeOverlay);
     ClearBonus();
     StopMoving();
     StartDying();
@@ -150,9 +146,9 @@ void TPlayer::GiveBonus(uint8_t kind) {
 
 void TPlayer::ClearBonus() {
     switch (ActiveBonus) {
-    case bkGun: MarkDeadAndForget(GunFlame); break;
-    case bkEngine: MarkDeadAndForget(EngineFlame); break;
-    case bkEnergo: MarkDeadAndForget(EnergoOverlay); break;
+    case bkGun: platform::ReleaseSprite(GunFlame); break;
+    case bkEngine: platform::ReleaseSprite(EngineFlame); break;
+    case bkEnergo: platform::ReleaseSprite(EnergoOverlay); break;
     default: break;
     }
     if (BonusIndicator) BonusIndicator->SetImage(Bonuses[bkNone].Panel);
@@ -166,13 +162,13 @@ void TPlayer::Touch(TLevelItem* item) {
     if (State != psNormal || item->Phase == ipExploded) return;
     const uint8_t kind = item->Kind;
     RemoveLevelItem(item->Slot);
-    if (kind >= sizeof ItemEffects / sizeof ItemEffects[0]) return;
+    if (kind >= std::size(ItemEffects)) return;
     const TItemEffect& e = ItemEffects[kind];
     switch (e.What) {
-    case puPoints: GameScore += e.Value; break;
+    case puPoints: GameScore = WrappingAdd(GameScore, e.Value); break;
     case puBonus: GiveBonus(static_cast<uint8_t>(e.Value)); break;
     case puMegaBomb: ExplodeMonsters(); break;
-    case puLife: Lives += e.Value; break;
+    case puLife: Lives = WrappingAdd(Lives, e.Value); break;
     }
     shell::PlaySoundEffect(e.Sound, false);
 }
@@ -206,7 +202,7 @@ void TPlayer::CountDownStates() {
     } else if (State == psFrozen) {
         StateTimer -= Interval();
         if (StateTimer <= 0) {
-            MarkDeadAndForget(FreezeOverlay);
+            platform::ReleaseSprite(FreezeOverlay);
             SetNormal();
         }
         StopMoving();

@@ -9,7 +9,7 @@
 #include "world/level.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/pools.h"
 #include "world/wall.h"
 
@@ -101,9 +101,10 @@ void TPlayer::Collide(platform::TSprite* other) {
 
 // Platforms carry the player only from above: he jumps through them and walks through their ends.
 void TPlayer::LandOnPlatform(TPlatform* p) {
-    const uint8_t side = GetCollisionSide(X + BodyBox.Left, X + BodyBox.Right, Y, Y + Height, p->X,
-                                          p->X + p->Width, p->Y, p->Y + p->Height, VX, VY);
-    if (side != 3 || VY <= 0) return;
+    const TCollisionSide side =
+        GetCollisionSide(X + BodyBox.Left, X + BodyBox.Right, Y, Y + Height, p->X, p->X + p->Width,
+                         p->Y, p->Y + p->Height, VX, VY);
+    if (side != csTop || VY <= 0) return;
     InAir = false;
     PlatformIndex = p->Slot;
     Y = p->Y - Height;
@@ -113,24 +114,25 @@ void TPlayer::LandOnPlatform(TPlatform* p) {
 
 // Walls are solid from every face; their top catches the feet whichever way the player moves.
 void TPlayer::HitWall(TWall* w) {
-    const uint8_t side = GetCollisionSide(X + BodyBox.Left, X + BodyBox.Right, Y, Y + Height, w->X,
-                                          w->X + w->Width, w->Y, w->Y + w->Height, VX, VY);
+    const TCollisionSide side =
+        GetCollisionSide(X + BodyBox.Left, X + BodyBox.Right, Y, Y + Height, w->X, w->X + w->Width,
+                         w->Y, w->Y + w->Height, VX, VY);
     switch (side) {
-    case 1: X = w->X - BodyBox.Right - 1; break;
-    case 2: X = w->X + w->Width - BodyBox.Left + 1; break;
-    case 3:
+    case csLeft: X = w->X - BodyBox.Right - 1; break;
+    case csRight: X = w->X + w->Width - BodyBox.Left + 1; break;
+    case csTop:
         InAir = false;
         WallIndex = w->Slot;
         Y = w->Y - Height;
         VY = 0;
         break;
-    case 4:
+    case csBottom:
         // Falling again is left to NeedsToFall, which runs right after the collisions.
         InAir = false;
         Y = w->Y + w->Height + 1;
         VY = 0;
         break;
-    default: break;
+    case csNone: break;
     }
 }
 

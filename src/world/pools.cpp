@@ -1,4 +1,4 @@
-// The six fixed object pools of a level and their bulk routines.
+// The object pools: taking a slot, freeing it with the object's flames, counts and sweeps.
 #include "world/pools.h"
 
 #include "world/bullet.h"
@@ -7,26 +7,45 @@
 #include "world/game_state.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/wall.h"
 
 namespace world {
 
-TPoolsState Pools;
+namespace {
 
-TPlatform* (&Platforms)[PlatformSlots + 1] = Pools.Platforms;
-bool (&PlatformUsed)[PlatformSlots + 1] = Pools.PlatformUsed;
-TCloud* (&Clouds)[CloudSlots + 1] = Pools.Clouds;
-bool (&CloudUsed)[CloudSlots + 1] = Pools.CloudUsed;
-TWall* (&Walls)[WallSlots + 1] = Pools.Walls;
-bool (&WallUsed)[WallSlots + 1] = Pools.WallUsed;
-TLevelItem* (&LevelItems)[LevelItemSlots + 1] = Pools.LevelItems;
-bool (&LevelItemUsed)[LevelItemSlots + 1] = Pools.LevelItemUsed;
-TMonster* (&Monsters)[MonsterSlots + 1] = Pools.Monsters;
-bool (&MonsterUsed)[MonsterSlots + 1] = Pools.MonsterUsed;
-TBullet* (&Bullets)[BulletSlots + 1] = Pools.Bullets;
-bool (&BulletUsed)[BulletSlots + 1] = Pools.BulletUsed;
+struct TPoolsState {
+    TPlatform* Platforms[PlatformSlots + 1] = {};
+    bool PlatformUsed[PlatformSlots + 1] = {};
+    TCloud* Clouds[CloudSlots + 1] = {};
+    bool CloudUsed[CloudSlots + 1] = {};
+    TWall* Walls[WallSlots + 1] = {};
+    bool WallUsed[WallSlots + 1] = {};
+    TLevelItem* LevelItems[LevelItemSlots + 1] = {};
+    bool LevelItemUsed[LevelItemSlots + 1] = {};
+    TMonster* Monsters[MonsterSlots + 1] = {};
+    bool MonsterUsed[MonsterSlots + 1] = {};
+    TBullet* Bullets[BulletSlots + 1] = {};
+    bool BulletUsed[BulletSlots + 1] = {};
+};
+
+TPoolsState State;
+
+} // namespace
+
+TPlatform* (&Platforms)[PlatformSlots + 1] = State.Platforms;
+bool (&PlatformUsed)[PlatformSlots + 1] = State.PlatformUsed;
+TCloud* (&Clouds)[CloudSlots + 1] = State.Clouds;
+bool (&CloudUsed)[CloudSlots + 1] = State.CloudUsed;
+TWall* (&Walls)[WallSlots + 1] = State.Walls;
+bool (&WallUsed)[WallSlots + 1] = State.WallUsed;
+TLevelItem* (&LevelItems)[LevelItemSlots + 1] = State.LevelItems;
+bool (&LevelItemUsed)[LevelItemSlots + 1] = State.LevelItemUsed;
+TMonster* (&Monsters)[MonsterSlots + 1] = State.Monsters;
+bool (&MonsterUsed)[MonsterSlots + 1] = State.MonsterUsed;
+TBullet* (&Bullets)[BulletSlots + 1] = State.Bullets;
+bool (&BulletUsed)[BulletSlots + 1] = State.BulletUsed;
 
 namespace {
 
@@ -47,10 +66,35 @@ void KillFlame(TFire* flame) {
     if (flame) flame->MarkDead();
 }
 
-bool IsHazard(uint8_t kind) { return kind == ikBomb || kind == ikMine || kind == ikDynamite; }
+// Frees the slot, lets the object's own flames go, then marks the object dead.
+template <typename T, int N, typename KillFlames>
+void RemoveFromPool(T* const (&refs)[N], bool (&used)[N], int32_t slot, KillFlames killFlames) {
+    used[slot] = false;
+    T* object = refs[slot];
+    killFlames(*object);
+    object->MarkDead();
+}
+
+// How many used slots hold an object that passes the test.
+template <typename T, int N, typename Test>
+int32_t CountUsed(T* const (&refs)[N], const bool (&used)[N], Test test) {
+    int32_t n = 0;
+    for (int32_t slot = 1; slot < N; ++slot)
+        if (used[slot] && test(*refs[slot])) ++n;
+    return n;
+}
+
+// Removes the object of every used slot, in slot order.
+template <int N>
+void RemoveEveryUsed(const bool (&used)[N], void (*remove)(int32_t)) {
+    for (int32_t slot = 1; slot < N; ++slot)
+        if (used[slot]) remove(slot);
+}
+
+bool IsArmedHazard(const TLevelItem& item) { return IsHazard(item.Kind) && item.Phase == ipArmed; }
 
 // The walking kinds belong to the level; the others flew in.
-bool FlewIn(const TMonster& m) { return m.Kind != 1 && m.Kind != 4; }
+bool FlewIn(const TMonster& m) { return !IsWalker(m.Kind); }
 
 } // namespace
 
@@ -86,94 +130,68 @@ void AddBullet(uint8_t kind, bool enemy, int32_t damage, double x, double y, dou
 }
 
 void RemovePlatform(int32_t slot) {
-    PlatformUsed[slot] = false;
-    TPlatform* p = Platforms[slot];
-    if (p->HasEngines) {
-        KillFlame(p->Engines[1]);
-        KillFlame(p->Engines[2]);
-    }
-    // A free slot carries nobody.
-    if (Player && Player->PlatformIndex == slot) Player->PlatformIndex = 0;
-    p->MarkDead();
+    RemoveFromPool(Platforms, PlatformUsed, slot, [slot](TPlatform& p) {
+        if (p.HasEngines) {
+            KillFlame(p.Engines[1]);
+            KillFlame(p.Engines[2]);
+        }
+        // A free slot carries nobody.
+        if (Player && Player->PlatformIndex == slot) Player->PlatformIndex = 0;
+    });
 }
 
 void RemoveCloud(int32_t slot) {
-    CloudUsed[slot] = false;
-    Clouds[slot]->MarkDead();
+    RemoveFromPool(Clouds, CloudUsed, slot, [](TCloud&) {});
 }
 
 void RemoveWall(int32_t slot) {
-    WallUsed[slot] = false;
-    Walls[slot]->MarkDead();
+    RemoveFromPool(Walls, WallUsed, slot, [](TWall&) {});
 }
 
 void RemoveLevelItem(int32_t slot) {
-    LevelItemUsed[slot] = false;
-    TLevelItem* item = LevelItems[slot];
-    if (item->HasFlame) KillFlame(item->Flame);
-    item->MarkDead();
+    RemoveFromPool(LevelItems, LevelItemUsed, slot, [](TLevelItem& item) {
+        if (item.HasFlame) KillFlame(item.Flame);
+    });
 }
 
 void RemoveMonster(int32_t slot) {
-    MonsterUsed[slot] = false;
-    TMonster* m = Monsters[slot];
-    if (m->HasExplosion) KillFlame(m->Explosion);
-    for (int32_t i = 1; i <= m->EngineCount; ++i) KillFlame(m->Engines[i]);
-    m->MarkDead();
+    RemoveFromPool(Monsters, MonsterUsed, slot, [](TMonster& m) {
+        if (m.HasExplosion) KillFlame(m.Explosion);
+        for (int32_t i = 1; i <= m.EngineCount; ++i) KillFlame(m.Engines[i]);
+    });
 }
 
 void RemoveBullet(int32_t slot) {
-    BulletUsed[slot] = false;
-    TBullet* b = Bullets[slot];
-    if (b->Exploded) KillFlame(b->Explosion);
-    b->MarkDead();
+    RemoveFromPool(Bullets, BulletUsed, slot, [](TBullet& b) {
+        if (b.Exploded) KillFlame(b.Explosion);
+    });
 }
 
 int32_t CountArmedItems(uint8_t kind) {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && LevelItems[i]->Kind == kind && LevelItems[i]->Phase == ipArmed) ++n;
-    }
-    return n;
+    return CountUsed(LevelItems, LevelItemUsed, [kind](const TLevelItem& item) {
+        return item.Kind == kind && item.Phase == ipArmed;
+    });
 }
 
-int32_t CountArmedHazards() {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind) && LevelItems[i]->Phase == ipArmed)
-            ++n;
-    }
-    return n;
-}
+int32_t CountArmedHazards() { return CountUsed(LevelItems, LevelItemUsed, IsArmedHazard); }
 
 int32_t CountHazards() {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind)) ++n;
-    }
-    return n;
+    return CountUsed(LevelItems, LevelItemUsed,
+                     [](const TLevelItem& item) { return IsHazard(item.Kind); });
 }
 
 int32_t CountMonsters() {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= MonsterSlots; ++i) {
-        if (MonsterUsed[i]) ++n;
-    }
-    return n;
+    return CountUsed(Monsters, MonsterUsed, [](const TMonster&) { return true; });
 }
 
 int32_t CountMonstersOfKind(int32_t kind) {
-    int32_t n = 0;
-    for (int32_t i = 1; i <= MonsterSlots; ++i) {
-        if (MonsterUsed[i] && Monsters[i]->Kind == kind) ++n;
-    }
-    return n;
+    return CountUsed(Monsters, MonsterUsed, [kind](const TMonster& m) { return m.Kind == kind; });
 }
 
 void LightHazard(int32_t n) {
     int32_t counter = 0;
     for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i] && IsHazard(LevelItems[i]->Kind) && LevelItems[i]->Phase == ipArmed) {
+        if (LevelItemUsed[i] && IsArmedHazard(*LevelItems[i])) {
             ++counter;
             if (counter == n) {
                 LevelItems[i]->LightFuse();
@@ -199,28 +217,16 @@ void RemoveSpawnedMonsters() {
 }
 
 void ClearLevelObjects() {
-    for (int32_t i = 1; i <= PlatformSlots; ++i) {
-        if (PlatformUsed[i]) RemovePlatform(i);
-    }
-    for (int32_t i = 1; i <= CloudSlots; ++i) {
-        if (CloudUsed[i]) RemoveCloud(i);
-    }
-    for (int32_t i = 1; i <= WallSlots; ++i) {
-        if (WallUsed[i]) RemoveWall(i);
-    }
-    for (int32_t i = 1; i <= LevelItemSlots; ++i) {
-        if (LevelItemUsed[i]) RemoveLevelItem(i);
-    }
-    for (int32_t i = 1; i <= MonsterSlots; ++i) {
-        if (MonsterUsed[i]) RemoveMonster(i);
-    }
-    for (int32_t i = 1; i <= BulletSlots; ++i) {
-        if (BulletUsed[i]) RemoveBullet(i);
-    }
+    RemoveEveryUsed(PlatformUsed, RemovePlatform);
+    RemoveEveryUsed(CloudUsed, RemoveCloud);
+    RemoveEveryUsed(WallUsed, RemoveWall);
+    RemoveEveryUsed(LevelItemUsed, RemoveLevelItem);
+    RemoveEveryUsed(MonsterUsed, RemoveMonster);
+    RemoveEveryUsed(BulletUsed, RemoveBullet);
 }
 
 void RemoveGroundTiles() {
-    for (int32_t i = 1; i <= 8; ++i) {
+    for (int32_t i = 1; i <= GroundTileCount; ++i) {
         if (GroundTiles[i]) GroundTiles[i]->MarkDead();
     }
 }
@@ -235,6 +241,6 @@ void ClearPoolFlags() {
     for (bool& f : BulletUsed) f = false;
 }
 
-void ResetPoolsGlobals() { Pools = TPoolsState{}; }
+void ResetPoolsGlobals() { State = TPoolsState{}; }
 
 } // namespace world

@@ -20,23 +20,6 @@ constexpr int MonsterSlots = 10;
 constexpr int BulletSlots = 20;
 
 // Slot 0 of every array is unused. The reference in a free slot is stale.
-struct TPoolsState {
-    TPlatform* Platforms[PlatformSlots + 1] = {};
-    bool PlatformUsed[PlatformSlots + 1] = {};
-    TCloud* Clouds[CloudSlots + 1] = {};
-    bool CloudUsed[CloudSlots + 1] = {};
-    TWall* Walls[WallSlots + 1] = {};
-    bool WallUsed[WallSlots + 1] = {};
-    TLevelItem* LevelItems[LevelItemSlots + 1] = {};
-    bool LevelItemUsed[LevelItemSlots + 1] = {};
-    TMonster* Monsters[MonsterSlots + 1] = {};
-    bool MonsterUsed[MonsterSlots + 1] = {};
-    TBullet* Bullets[BulletSlots + 1] = {};
-    bool BulletUsed[BulletSlots + 1] = {};
-};
-
-extern TPoolsState Pools;
-
 extern TPlatform* (&Platforms)[PlatformSlots + 1];
 extern bool (&PlatformUsed)[PlatformSlots + 1];
 extern TCloud* (&Clouds)[CloudSlots + 1];

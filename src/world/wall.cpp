@@ -1,4 +1,4 @@
-// A still wall block.
+// A still wall block at its place.
 #include "world/wall.h"
 #include "world/picture.h"
 
@@ -12,11 +12,8 @@ constexpr int WallZ = 3;
 
 TWall::TWall(const std::string& name, int32_t slot, double x, double y)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    ShowPicture(*this, name);
+    ShowPictureAt(*this, name, x, y, WallZ);
     Slot = slot;
-    X = x;
-    Y = y;
-    SetZ(WallZ);
 }
 
 } // namespace world

@@ -8,12 +8,10 @@
 
 namespace testsupport {
 
-namespace {
-constexpr uint8_t BigFont = 3;
-}
+namespace {}
 
 int32_t BigTextInkEnd(const std::string& text, int32_t x) {
-    shell::SetFontStyle(BigFont);
+    shell::SetFontStyle(shell::fsBig);
     int32_t pen = x, end = x;
     for (char c : text) {
         // One character at a time: the routine moves its pen the same way within a text.

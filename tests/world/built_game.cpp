@@ -13,7 +13,7 @@
 #include "world/cloud.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/pools.h"
 #include "world/wall.h"
 

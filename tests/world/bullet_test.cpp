@@ -1,6 +1,8 @@
 // Tests of the bullets: pictures, leaving the field, bombs, impacts, scoring and the player.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/monster.h"
@@ -318,6 +320,45 @@ TEST_F(BulletTest, ABombThatLandsOnThePlayerExplodesButItsFlameHurtsNobody) {
     EXPECT_FALSE(BulletUsed[b->Slot]);
     EXPECT_EQ(p->Energy, 5);
     EXPECT_EQ(CountSounds("Bomb_Explosion"), 1);
+}
+
+// A hit met by Collide lands on the player it met: the game's own player is left alone.
+TEST_F(BulletTest, AnEnemyShotHitsThePlayerItCollidesWith) {
+    struct TCase {
+        uint8_t Kind;
+        int32_t Energy;
+        uint8_t State;
+    };
+    const TCase cases[] = {{1, 3, psNormal}, {2, 5, psFrozen}, {4, 3, psNormal}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Kind));
+        TPlayer* game = MakePlayer(PlayerX, PlayerY);
+        testsupport::TStillPlayer* other = new testsupport::TStillPlayer();
+        other->State = psNormal;
+        other->Energy = 5;
+        TBullet* b = Shot(c.Kind, true, 2, 100, 100);
+        b->Collide(other);
+        EXPECT_EQ(other->Energy, c.Energy);
+        EXPECT_EQ(other->State, c.State);
+        EXPECT_EQ(game->Energy, 5);
+        EXPECT_EQ(game->State, psNormal);
+        ClearLevelObjects();
+        if (other->State == psFrozen) platform::ReleaseSprite(FreezeOverlay);
+        other->MarkDead();
+        game->MarkDead();
+        Player = nullptr;
+        Step();
+    }
+}
+
+// The score wraps as a 32-bit integer does, past the largest value to the smallest.
+TEST_F(BulletTest, TheScoreForAMonsterWrapsAtTheTopOfItsRange) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    GameScore = top - 5;
+    Monster(3, 300, 200)->HitPoints = 1; // 20 points
+    Shot(1, false, 0, 310, 210);
+    Step();
+    EXPECT_EQ(GameScore, std::numeric_limits<int32_t>::min() + 14);
 }
 
 } // namespace

@@ -30,6 +30,14 @@ protected:
     }
 };
 
+// Bombs, mines and dynamite, and no other kind, whatever the number.
+TEST(LevelItemKinds, OnlyTheBombMineAndDynamiteAreHazards) {
+    for (int k = 0; k <= 255; ++k) {
+        const auto kind = static_cast<uint8_t>(k);
+        EXPECT_EQ(IsHazard(kind), kind == ikBomb || kind == ikMine || kind == ikDynamite) << k;
+    }
+}
+
 TEST_F(LevelItemTest, HazardsStartArmedAtTheirPoint) {
     struct TCase {
         uint8_t Kind;

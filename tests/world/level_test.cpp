@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
+
+#include <unistd.h>
 
 #include "services/random.h"
 #include "world/built_game.h"
@@ -12,7 +15,7 @@
 #include "world/level.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/pools.h"
 #include "world/wall.h"
@@ -228,6 +231,22 @@ TEST_F(Level, OnLevelOneNoMonsterFliesIn) {
     }
     EXPECT_EQ(CountMonsters(), walkers);
     EXPECT_EQ(MonsterTimer, MonsterInterval);
+}
+
+// With no kind enabled the monster draw has nothing to find: nothing flies in and the tick goes
+// on. Run apart and under an alarm, so that a draw that never ends fails instead of hanging.
+TEST_F(Level, WithNoMonsterKindEnabledNothingFliesInAndTheTickEnds) {
+    for (bool& enabled : MonsterKindEnabled) enabled = false;
+    const int monsters = CountMonsters();
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            OnlyCountdown(MonsterTimer);
+            SpawnTick();
+            const bool refilled = MonsterTimer == MonsterInterval;
+            std::_Exit(CountMonsters() == monsters && refilled ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Level, OnLevelTwoAtMostTwoSpittersFlyIn) {

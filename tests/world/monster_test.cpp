@@ -7,7 +7,7 @@
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/pools.h"
 #include "world/wall.h"
 #include "world_fixture.h"
@@ -473,6 +473,24 @@ TEST_F(MonsterTest, SignOfCountsZeroAsPositive) {
     EXPECT_EQ(SignOf(-0.0), 1);
     EXPECT_EQ(SignOf(3), 1);
     EXPECT_EQ(SignOf(-0.001), -1);
+}
+
+// A slot that holds no platform carries nobody: the monster stays where and as it is.
+TEST_F(MonsterTest, PlacingOnAFreePlatformSlotLeavesTheMonsterAsItIs) {
+    ClearLevelObjects();
+    AddPlatform("Platform1", pkStill, 200, 300, 0, 0, 0);
+    RemovePlatform(1);
+    Step();
+    for (int32_t slot : {1, 2, PlatformSlots}) {
+        SCOPED_TRACE(slot);
+        TMonster* m = Add(1, 100, 120);
+        m->PlaceOnPlatform(slot, 10, 10);
+        EXPECT_EQ(m->PlatformIndex, 0);
+        EXPECT_DOUBLE_EQ(m->X, 100);
+        EXPECT_DOUBLE_EQ(m->Y, 120);
+        EXPECT_DOUBLE_EQ(m->WalkSpeed, 0);
+        RemoveMonster(m->Slot);
+    }
 }
 
 } // namespace

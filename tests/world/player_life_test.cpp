@@ -1,4 +1,5 @@
 // The player's life: blinking, freezing, damage, lost lives, bonuses and pickups.
+#include <limits>
 #include <string>
 
 #include "services/captions.h"
@@ -309,6 +310,30 @@ TEST_F(PlayerTouchTest, LivesFromItemsHaveNoLimit) {
     AddLevelItem(ikLife, 320, 530);
     P().CheckCollisions();
     EXPECT_EQ(Lives, 100);
+}
+
+// The counters wrap as 32-bit integers do, past the largest value to the smallest.
+TEST_F(PlayerTouchTest, ScoreAndLivesFromItemsWrapAtTheTopOfTheirRange) {
+    struct TCase {
+        uint8_t Kind;
+        int32_t Score, Lives, ScoreAfter, LivesAfter;
+    };
+    constexpr int32_t Top = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Bottom = std::numeric_limits<int32_t>::min();
+    const TCase cases[] = {
+        {ikMoney50, Top - 10, 3, Bottom + 39, 3},
+        {ikDynamite, Top, 3, Bottom + 9, 3},
+        {ikLife, 0, Top, 0, Bottom},
+    };
+    for (const TCase& c : cases) {
+        StandAt(300);
+        GameScore = c.Score;
+        Lives = c.Lives;
+        AddLevelItem(c.Kind, 320, 530);
+        P().CheckCollisions();
+        EXPECT_EQ(GameScore, c.ScoreAfter) << int(c.Kind);
+        EXPECT_EQ(Lives, c.LivesAfter) << int(c.Kind);
+    }
 }
 
 TEST_F(PlayerTouchTest, MegaBombExplodesTheMonstersThatFlewIn) {

@@ -10,7 +10,7 @@
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/game_state.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player_fixture.h"
 #include "world/pools.h"
 #include "world/wall.h"

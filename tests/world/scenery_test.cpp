@@ -3,7 +3,7 @@
 #include "services/input_flags.h"
 #include "world/cloud.h"
 #include "world/fire.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/pools.h"
 #include "world/wall.h"
 #include "world/world_sprites.h"

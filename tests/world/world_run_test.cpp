@@ -10,7 +10,7 @@
 #include "world/level.h"
 #include "world/level_item.h"
 #include "world/monster.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/pools.h"
 #include "world/wall.h"
 #include "world_fixture.h"

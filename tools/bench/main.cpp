@@ -28,7 +28,7 @@
 #include "world/game_state.h"
 #include "world/level.h"
 #include "world/level_item.h"
-#include "world/platform.h"
+#include "world/platform_sprite.h"
 #include "world/player.h"
 #include "world/pools.h"
 

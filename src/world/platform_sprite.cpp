@@ -1,5 +1,5 @@
-// Still, patrolling and drifting platforms.
-#include "world/platform.h"
+// Platforms: still, patrolling between bounds, or drifting across, with their engine flames.
+#include "world/platform_sprite.h"
 
 #include <cmath>
 
@@ -21,12 +21,9 @@ constexpr double EngineDrop = 31, SecondEngineX = 152;
 TPlatform::TPlatform(const std::string& name, uint8_t kind, int32_t slot, double x, double y,
                      double minX, double maxX, double speed)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {
-    ShowPicture(*this, name);
+    ShowPictureAt(*this, name, x, y, PlatformZ);
     Slot = slot;
     Kind = kind;
-    X = x;
-    Y = y;
-    SetZ(PlatformZ);
     HasEngines = false;
     Speed = 0;
     MinX = 0;
