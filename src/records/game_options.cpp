@@ -7,8 +7,8 @@ TGameOptions GameOptions;
 
 void ResetGameOptionsGlobals() { GameOptions = TGameOptions{}; }
 
-bool IntToBool(std::int32_t n) { return n != 0; }
+bool IntToBool(int32_t n) { return n != 0; }
 
-std::int32_t BoolToInt(bool b) { return b ? 1 : 0; }
+int32_t BoolToInt(bool b) { return b ? 1 : 0; }
 
 } // namespace records

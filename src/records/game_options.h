@@ -18,7 +18,7 @@ extern TGameOptions GameOptions;
 // Every option off and no free text, as before the options file is read.
 void ResetGameOptionsGlobals();
 
-bool IntToBool(std::int32_t n);
-std::int32_t BoolToInt(bool b);
+bool IntToBool(int32_t n);
+int32_t BoolToInt(bool b);
 
 } // namespace records

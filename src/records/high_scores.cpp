@@ -8,6 +8,7 @@ namespace records {
 
 namespace {
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): names the loop of the implicit array copy.
 struct THighScoresState {
     THighScore HighScores[SpareEntry + 1] = {};
     std::string HighScoreCheck;
@@ -28,11 +29,8 @@ void SwapHighScores(int i, int j) { std::swap(HighScores[i], HighScores[j]); }
 // result in the spare slot ends below an older equal one.
 void SortHighScores() {
     for (int p = 1; p <= 10; ++p) {
-        for (int a = 1; a <= SpareEntry - p; ++a) {
-            if (HighScores[a].Score < HighScores[a + 1].Score) {
-                SwapHighScores(a, a + 1);
-            }
-        }
+        for (int a = 1; a <= SpareEntry - p; ++a)
+            if (HighScores[a].Score < HighScores[a + 1].Score) SwapHighScores(a, a + 1);
     }
 }
 
@@ -50,21 +48,16 @@ char MixCheckChar(char c, char d) {
 }
 
 std::string HighScoreCheckString() {
-    std::size_t n = 0;
-    for (int i = 1; i <= TableEntries; ++i) {
-        n = std::max(n, HighScores[i].Name.size());
-    }
+    size_t n = 0;
+    for (int i = 1; i <= TableEntries; ++i) n = std::max(n, HighScores[i].Name.size());
     std::string s(n, static_cast<char>(CheckFillChar));
     for (int i = 1; i <= TableEntries; ++i) {
         const std::string& name = HighScores[i].Name;
-        for (std::size_t j = 0; j < name.size(); ++j) {
-            s[j] = MixCheckChar(s[j], name[j]);
-        }
+        for (size_t j = 0; j < name.size(); ++j) s[j] = MixCheckChar(s[j], name[j]);
         // Only as many digits as the longest name has characters count.
         const std::string digits = std::to_string(HighScores[i].Score);
-        for (std::size_t j = 0; j < std::min(digits.size(), n); ++j) {
+        for (size_t j = 0; j < std::min(digits.size(), n); ++j)
             s[j] = MixCheckChar(s[j], digits[j]);
-        }
     }
     return s;
 }

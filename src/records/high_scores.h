@@ -9,7 +9,7 @@ namespace records {
 // One result of the table: who and how much.
 struct THighScore {
     std::string Name;
-    std::int32_t Score = 0;
+    int32_t Score = 0;
 };
 
 // Entries 1..10 are the table, best first; entry 11 is the spare slot the

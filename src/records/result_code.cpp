@@ -30,18 +30,16 @@ std::string VersionAnswerField(std::string answer) {
 void BuildByteBitsTable(std::array<std::string, 256>& table) {
     for (int combination = 0; combination < 256; ++combination) {
         std::string digits(8, '0');
-        for (int d = 0; d < 8; ++d) {
+        for (int d = 0; d < 8; ++d)
             if (combination & (0x80 >> d)) digits[static_cast<size_t>(d)] = '1';
-        }
         table[BitsToByte(digits)] = digits;
     }
 }
 
 uint8_t BitsToByte(const std::string& bits) {
     uint8_t value = 0;
-    for (size_t i = 0; i < 8 && i < bits.size(); ++i) {
+    for (size_t i = 0; i < 8 && i < bits.size(); ++i)
         value = static_cast<uint8_t>(value << 1 | (bits[i] == '1' ? 1 : 0));
-    }
     return value;
 }
 
@@ -65,9 +63,8 @@ std::string BitsToCode(std::string bits) {
     while (bits.size() % 5 != 0) bits.insert(bits.begin(), '0');
     std::string code;
     code.reserve(bits.size() / 5);
-    for (size_t i = 0; i < bits.size(); i += 5) {
+    for (size_t i = 0; i < bits.size(); i += 5)
         code += CodeAlphabet[BitGroupIndex(bits.substr(i, 5)) - 1];
-    }
     return code;
 }
 

@@ -64,17 +64,13 @@ bool Rename(const std::string& from, const std::string& to) {
     return Step("rename", to) && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool WriteAll(int file, const char* data, std::size_t size) {
+bool WriteAll(int file, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(file, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         data += n;
-        size -= static_cast<std::size_t>(n);
+        size -= static_cast<size_t>(n);
     }
     return true;
 }
@@ -83,16 +79,12 @@ bool WriteAll(int file, const char* data, std::size_t size) {
 // is removed first, and the file is created exclusively and without following
 // a link, so a FIFO, a device or a link in its place is never written through.
 bool WriteSynced(const std::string& path, const std::string& content) {
-    if (!Remove(path) || !Step("create", path)) {
-        return false;
-    }
+    if (!Remove(path) || !Step("create", path)) return false;
     const int file =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file < 0) {
-        return false;
-    }
+    if (file < 0) return false;
     // In two halves, so that a test can end the process with half a file written.
-    const std::size_t half = content.size() / 2;
+    const size_t half = content.size() / 2;
     bool written = Step("write", path) && WriteAll(file, content.data(), half);
     written = written && Step("write", path) &&
               WriteAll(file, content.data() + half, content.size() - half);
@@ -103,9 +95,7 @@ bool WriteSynced(const std::string& path, const std::string& content) {
 
 // Makes the renames done so far in the folder last across a power cut, in order.
 void SyncFolder() {
-    if (!Step("sync", SaveFolder)) {
-        return;
-    }
+    if (!Step("sync", SaveFolder)) return;
     const int folder = ::open(SaveFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
@@ -119,9 +109,7 @@ void SyncFolder() {
 // never created; without it the first open fails and nothing happens.
 void ReplaceFile(const std::string& path, const std::string& content) {
     const std::string temp = path + TempSuffix;
-    if (!WriteSynced(temp, content) || !Rename(temp, path)) {
-        Remove(temp);
-    }
+    if (!WriteSynced(temp, content) || !Rename(temp, path)) Remove(temp);
 }
 
 std::string HighScoresText() {
@@ -164,14 +152,10 @@ void ReadOptions(const std::string& path, TGameOptions& options, std::string& ch
 // in memory is left as it is.
 std::string CheckStringOnDisk() {
     THighScore kept[TableEntries + 1];
-    for (int i = 1; i <= TableEntries; ++i) {
-        kept[i] = HighScores[i];
-    }
+    for (int i = 1; i <= TableEntries; ++i) kept[i] = HighScores[i];
     ReadTable();
-    const std::string check = HighScoreCheckString();
-    for (int i = 1; i <= TableEntries; ++i) {
-        HighScores[i] = kept[i];
-    }
+    std::string check = HighScoreCheckString();
+    for (int i = 1; i <= TableEntries; ++i) HighScores[i] = kept[i];
     return check;
 }
 
@@ -186,9 +170,8 @@ std::string CheckLineOnDisk(const std::string& path) {
 // folder, which a plain rename would. Where the file system cannot promise that, the
 // name has just been seen free, and nothing else writes in this folder.
 bool RenameFolderToFreeName(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
-    }
     return (errno == EINVAL || errno == ENOSYS) && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -271,20 +254,15 @@ void SaveOptionsAndHighScores() {
         SyncFolder();
         // Should this rename fail, options.new stays complete beside the new
         // hs, and the next start-up gives it its rename.
-        if (Rename(optionsNew, OptionsPath())) {
-            SyncFolder();
-        }
+        if (Rename(optionsNew, OptionsPath())) SyncFolder();
         return;
     }
     DropPairFiles(hsNew, optionsNew);
     // No file is replaced alone when that would leave the pair disagreeing,
     // which the next start-up would answer by resetting the table.
-    if (HighScoreCheckString() == CheckStringOnDisk()) {
-        ReplaceFile(OptionsPath(), options);
-    }
-    if (HighScoreCheckString() == CheckLineOnDisk(OptionsPath())) {
+    if (HighScoreCheckString() == CheckStringOnDisk()) ReplaceFile(OptionsPath(), options);
+    if (HighScoreCheckString() == CheckLineOnDisk(OptionsPath()))
         ReplaceFile(HighScoresPath(), table);
-    }
 }
 
 } // namespace records

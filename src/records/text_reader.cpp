@@ -15,48 +15,35 @@ TTextReader::TTextReader(const std::string& path) {
     // or a file far larger than the game ever writes reads as a missing file,
     // with no exception to stop the load.
     std::vector<uint8_t> bytes;
-    if (platform::ReadRegularFile(path, SaveFileLimit, bytes) == platform::TFileRead::Ok) {
+    if (platform::ReadRegularFile(path, SaveFileLimit, bytes) == platform::TFileRead::Ok)
         text_.assign(bytes.begin(), bytes.end());
-    }
 }
 
 bool TTextReader::AtLineEnd() const {
-    if (pos_ >= text_.size()) {
-        return true;
-    }
-    if (text_[pos_] == '\n') {
-        return true;
-    }
+    if (pos_ >= text_.size()) return true;
+    if (text_[pos_] == '\n') return true;
     return text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n';
 }
 
 void TTextReader::SkipLineEnd() {
-    if (pos_ < text_.size() && text_[pos_] == '\r') {
-        ++pos_;
-    }
-    if (pos_ < text_.size() && text_[pos_] == '\n') {
-        ++pos_;
-    }
+    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
 }
 
 void TTextReader::SkipRestOfLine() {
-    while (!AtLineEnd()) {
-        ++pos_;
-    }
+    while (!AtLineEnd()) ++pos_;
     SkipLineEnd();
 }
 
 std::string TTextReader::ReadLine() {
-    const std::size_t start = pos_;
-    while (!AtLineEnd()) {
-        ++pos_;
-    }
+    const size_t start = pos_;
+    while (!AtLineEnd()) ++pos_;
     std::string line = text_.substr(start, pos_ - start);
     SkipLineEnd();
     return line;
 }
 
-std::int32_t TTextReader::ReadNumberLine() {
+int32_t TTextReader::ReadNumberLine() {
     while (pos_ < text_.size()) {
         if (text_[pos_] == ' ' || text_[pos_] == '\t') {
             ++pos_;
@@ -66,43 +53,32 @@ std::int32_t TTextReader::ReadNumberLine() {
             break;
         }
     }
-    if (pos_ >= text_.size()) {
-        return 0;
-    }
-    const std::size_t start = pos_;
-    while (!AtLineEnd() && text_[pos_] != ' ' && text_[pos_] != '\t') {
-        ++pos_;
-    }
-    const std::int32_t value = ParseNumber(text_.substr(start, pos_ - start));
+    if (pos_ >= text_.size()) return 0;
+    const size_t start = pos_;
+    while (!AtLineEnd() && text_[pos_] != ' ' && text_[pos_] != '\t') ++pos_;
+    const int32_t value = ParseNumber(text_.substr(start, pos_ - start));
     SkipRestOfLine();
     return value;
 }
 
-std::int32_t ParseNumber(const std::string& text) {
-    std::size_t i = 0;
+int32_t ParseNumber(const std::string& text) {
+    size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
         ++i;
     }
-    if (i == text.size()) {
-        return BadNumberValue;
-    }
+    if (i == text.size()) return BadNumberValue;
     // Accumulate the magnitude in 64 bits; -2147483648 must still fit.
-    const std::int64_t limit =
-        negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
-                 : std::numeric_limits<std::int32_t>::max();
-    std::int64_t magnitude = 0;
+    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
+                                   : std::numeric_limits<int32_t>::max();
+    int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return BadNumberValue;
-        }
+        if (text[i] < '0' || text[i] > '9') return BadNumberValue;
         magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > limit) {
-            return BadNumberValue;
-        }
+        if (magnitude > limit) return BadNumberValue;
     }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
 } // namespace records

@@ -58,6 +58,6 @@ TEST_P(BuiltMusic, LoadsAndPlaysForHalfAMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tunes, BuiltMusic, testing::Values("Menu.xm", "Game.xm"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(0, 4);
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param).substr(0, 4);
                          });

@@ -140,7 +140,7 @@ double LoudestMomentary(const std::vector<double>& s, double rate) {
     for (size_t i = 0; i < squares.size(); ++i) {
         sum += squares[i];
         if (i >= window) sum -= squares[i - window];
-        if (i + 1 >= window) loudest = std::max(loudest, sum / window);
+        if (i + 1 >= window) loudest = std::max(loudest, sum / static_cast<double>(window));
     }
     return -0.691 + 10.0 * std::log10(loudest + 1e-20);
 }

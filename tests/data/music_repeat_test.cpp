@@ -50,8 +50,8 @@ TPassLevels ChannelLevelsAtStart(const std::string& path, int channel) {
     xmp_free_context(ctx);
     EXPECT_GT(counts[0], 22050) << "the first order lasts more than a second";
     EXPECT_GT(counts[1], 22050) << "the tune comes round to a second pass";
-    if (counts[0] > 0) levels.First = sums[0] / counts[0];
-    if (counts[1] > 0) levels.Second = sums[1] / counts[1];
+    if (counts[0] > 0) levels.First = sums[0] / static_cast<double>(counts[0]);
+    if (counts[1] > 0) levels.Second = sums[1] / static_cast<double>(counts[1]);
     return levels;
 }
 
@@ -93,6 +93,6 @@ TEST_P(MusicRepeat, EveryChannelStartsTheSecondPassAsQuietlyAsTheFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tunes, MusicRepeat, testing::Values("Menu.xm", "Game.xm"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(0, 4);
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param).substr(0, 4);
                          });

@@ -105,7 +105,7 @@ TEST(RefusalQuotes, AtMostAFewPrintableCharactersOfAName) {
     // A corrupt length field makes the next 64 KB of the file a "name".
     std::vector<uint8_t> list = {'P', 'W', 'S', 'L', 1, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF};
     for (int i = 0; i < 0xFFFF; ++i)
-        list.push_back(i % 3 == 0 ? '\n' : static_cast<uint8_t>('A' + i % 26));
+        list.push_back(static_cast<uint8_t>(i % 3 == 0 ? '\n' : 'A' + i % 26));
     list.push_back(7); // the looped flag: neither 0 nor 1
     try {
         ParseSoundList(list, "Sounds.dxw");

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A press in the tick right after a tap is ignored until Up is seen released.
         TJumpCase{"PressRightAfterTap", "UU.UUUUU.UU.", {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
         TJumpCase{"ThreeTicksIsStillATap", "UUU.", {0, 0, 0, 1}}),
-    [](const ::testing::TestParamInfo<TJumpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TJumpCase>& p) { return std::string(p.param.name); });
 
 TEST_F(InputFlags, LosingTheWindowReadsAsReleaseAndGivesFreshEdgesOnReturn) {
     Poll({Up, 'P'});

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TValuesCase{"WindowMusicOnSoundOn", false, true, true},
                       TValuesCase{"FullScreenMusicOffSoundOff", true, false, false},
                       TValuesCase{"WindowMusicOffSoundOn", false, false, true}),
-    [](const ::testing::TestParamInfo<TValuesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TValuesCase>& p) { return std::string(p.param.name); });
 
 TEST_F(OptionsScreen, TypingWhileTheEntryIsOffChangesNothing) {
     GameOptions.AddText = "AB";
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // letters of other alphabets, in their 8-bit codes
                       TCharCase{"LowerAUmlaut", '\xe4', ""}, TCharCase{"UpperAUmlaut", '\xc4', ""},
                       TCharCase{"SharpS", '\xdf', ""}),
-    [](const ::testing::TestParamInfo<TCharCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TCharCase>& p) { return std::string(p.param.name); });
 
 TEST_F(OptionsScreen, TheEmptyTextsFirstLetterIsMeasuredFromTheSoundRowsOff) {
     GameOptions.AddText = "AB";
@@ -287,9 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the pointer moved the selection away: the key ends the entry and is not typed
         TEntryKeyCase{"LetterOnMusic", 2, 'X', 2, false},
         TEntryKeyCase{"ShiftOnBack", 5, Shift, 5, false}),
-    [](const ::testing::TestParamInfo<TEntryKeyCase>& info) {
-        return std::string(info.param.name);
-    });
+    [](const ::testing::TestParamInfo<TEntryKeyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(OptionsScreen, EnterSwitchesTheEntryAndIsNeverTyped) {
     GameOptions.AddText = "";

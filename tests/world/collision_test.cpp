@@ -38,7 +38,7 @@ TEST_P(RectsOverlapCases, ClosedTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, RectsOverlapCases, ::testing::ValuesIn(OverlapCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 // Obstacle B is always the box 100..200 x 50..70.
 struct TSideCase {
@@ -87,6 +87,6 @@ TEST_P(CollisionSideCases, FaceMet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, CollisionSideCases, ::testing::ValuesIn(SideCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 } // namespace

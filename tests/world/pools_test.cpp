@@ -93,7 +93,7 @@ TEST_P(PoolSizes, AFullPoolMakesNothingMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, PoolSizes, ::testing::ValuesIn(PoolCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(Pools, TheFirstFreeSlotIsTakenAndKnownToItsObject) {
     for (int i = 1; i <= PlatformSlots; ++i) AddPlatform("Platform1", pkStill, i, 442, 0, 0, 0);

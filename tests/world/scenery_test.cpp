@@ -160,7 +160,7 @@ TEST_P(Drifting, ACloudStaysOnTheEdgeAndGoesBeyondIt) {
 INSTANTIATE_TEST_SUITE_P(Edges, Drifting,
                          ::testing::Values(TDriftCase{"Rightwards", 50},
                                            TDriftCase{"Leftwards", -50}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(Scenery, StillDriftersKeepTheirSlots) {
     world::TPlatform* p = AddPlatform(world::pkDrifting, 300, 0, 0, 0);

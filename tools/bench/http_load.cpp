@@ -328,7 +328,8 @@ int ConnectFrom(const std::string& source, uint16_t port) { return Open(port, so
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * values.size()));
+    const size_t rank =
+        static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(values.size())));
     return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 

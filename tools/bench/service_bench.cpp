@@ -44,10 +44,11 @@ uint16_t FreePort() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
+    const bool found = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!found) throw std::runtime_error("no free port on 127.0.0.1");
     return ntohs(a.sin_port);
 }
 
@@ -117,7 +118,7 @@ TRow Measure(uint16_t port, int connections, const std::function<std::string(int
             if (a.Status != 200) ++row.Failed;
         }
     }
-    row.PerSecond = times.size() / took;
+    row.PerSecond = static_cast<double>(times.size()) / took;
     row.P99 = httpload::Percentile(times, 99);
     return row;
 }
@@ -178,13 +179,14 @@ void GamePairs(uint16_t port) {
         if (one[0].Error.empty() && one[0].Answers.size() == 2) times.push_back(one[0].EndSeconds);
     }
     std::printf("  game's version + submission  %9.0f pairs/s, p50 %.2f ms, p99 %.2f ms\n",
-                times.size() / 2.0, httpload::Percentile(times, 50) * 1000,
+                static_cast<double>(times.size()) / 2.0, httpload::Percentile(times, 50) * 1000,
                 httpload::Percentile(times, 99) * 1000);
 }
 
 // `count` games starting at the same moment, from 40 addresses.
 void GamesAtOnce(uint16_t port, int count) {
     std::vector<httpload::TConversation> games;
+    games.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         games.push_back(
             httpload::GamePair(port, "CROWD", i, "127.0.1." + std::to_string(1 + i % 40)));
@@ -227,6 +229,7 @@ void Hostile(uint16_t port) {
         }
     });
     std::vector<httpload::TConversation> games;
+    games.reserve(100);
     for (int i = 0; i < 100; ++i)
         games.push_back(
             httpload::GamePair(port, "UNDER", i, "127.0.1." + std::to_string(1 + i % 10)));

@@ -1,6 +1,7 @@
 #include "gear_art.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "palette.h"
@@ -14,7 +15,8 @@ void DrawBlaster(TCanvas& c, double mx, double my, double s, bool right) {
     auto Y = [&](double v) { return my + v * s; };
     auto box = [&](double u0, double v0, double u1, double v1, TColour col) {
         const double xa = std::min(X(u0), X(u1)), xb = std::max(X(u0), X(u1));
-        c.FillRect(int(xa), int(Y(v0)), int(xb - xa + 0.5), int((v1 - v0) * s + 0.5), col);
+        c.FillRect(int(xa), int(Y(v0)), int(std::lround(xb - xa)), int(std::lround((v1 - v0) * s)),
+                   col);
     };
     box(0, -3, 14, 3, pal::SteelDark); // barrel
     box(0, -3, 14, -1, pal::SteelLight);

@@ -112,6 +112,7 @@ void AddFlamePictures(std::vector<TMadePicture>& out) {
     };
     const std::vector<TCanvas> right = Frames(3, 22, 14, flash);
     std::vector<TCanvas> left;
+    left.reserve(right.size());
     for (const TCanvas& f : right) left.push_back(f.Mirrored());
     out.push_back(PictureOfFrames("ShootFireRight", right));
     out.push_back(PictureOfFrames("ShootFireLeft", left));

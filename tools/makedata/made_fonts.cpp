@@ -86,6 +86,7 @@ TCanvas DrawGlyph(const TFontStyle& style, int index) {
 void AddFontPictures(std::vector<TMadePicture>& out) {
     for (const TFontStyle& style : FontStyles) {
         std::vector<TCanvas> glyphs;
+        glyphs.reserve(GlyphCount);
         for (int i = 0; i < GlyphCount; ++i) glyphs.push_back(DrawGlyph(style, i));
         out.push_back(PictureOfFrames(style.Name, glyphs));
     }

@@ -1,6 +1,7 @@
 // The three help pages: the keys, the things to pick up, and who is out to stop you.
 // They use the game's own sprites, so what the player reads is what he will meet.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ void Sprite(TCanvas& c, const std::vector<TMadePicture>& pictures, const std::st
             int y, int boxW, int boxH) {
     const TCanvas f = FrameOf(FindPicture(pictures, name), 0);
     const double k = std::min({1.0, double(boxW) / f.Width(), double(boxH) / f.Height()});
-    const int w = int(f.Width() * k + 0.5), h = int(f.Height() * k + 0.5);
+    const int w = int(std::lround(f.Width() * k)), h = int(std::lround(f.Height() * k));
     c.BlitScaled(f, x + (boxW - w) / 2, y + (boxH - h) / 2, w, h, pal::Key);
 }
 
@@ -50,7 +51,7 @@ TCanvas Page(const std::string& title) {
 TCanvas DrawKeysPage(const std::vector<TMadePicture>& pictures) {
     TCanvas c = Page("HOW TO PLAY");
     int x = Key(c, "\xE2\x86\x90", 36, 76); // left and right arrows
-    x = Key(c, "\xE2\x86\x92", x, 76);
+    Key(c, "\xE2\x86\x92", x, 76);
     Text(c, "WALK LEFT AND RIGHT", 150, 84);
     Key(c, "\xE2\x86\x91", 36, 112);
     Text(c, "JUMP  -  HOLD IT DOWN FOR A HIGH JUMP", 150, 120);

@@ -172,8 +172,9 @@ void DrawTitle(TCanvas& c) {
     DrawFlame(c, 78, 142, 34, 70, 0.15);
     DrawFlame(c, 722, 142, 34, 70, 0.65);
     // The wick of the name: a small flame on the last letter.
-    const int w = LabelWidth("PYRE WICK", 86);
-    DrawFlame(c, 400 + w / 2 - 12, 52, 16, 30, 0.4);
+    // On a whole pixel, as the letters are.
+    const int flameX = 400 + LabelWidth("PYRE WICK", 86) / 2 - 12;
+    DrawFlame(c, flameX, 52, 16, 30, 0.4);
 }
 
 TCanvas DrawMainMenuBackground() {

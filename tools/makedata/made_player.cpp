@@ -123,6 +123,7 @@ TCanvas DrawIceBlock() {
                                     {60, 4},  {76, 14}, {82, 46}, {78, 84}};
     c.FillPolygon(block, pal::IceDark);
     std::vector<TPoint> inner;
+    inner.reserve(block.size());
     for (const TPoint& p : block)
         inner.push_back({MidX + (p.X - MidX) * 0.9, 44 + (p.Y - 44) * 0.92});
     c.FillPolygon(inner, pal::IceBlue);

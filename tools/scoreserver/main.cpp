@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
         const bool ran = server.Run();
         if (!ran) {
             // The waiter still waits for its signal: send it one, so it can end too.
+            // SIGTERM is blocked and taken by the waiter's sigwait: it ends that wait only.
+            // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread)
             pthread_kill(waiter.native_handle(), SIGTERM);
         }
         waiter.join();

@@ -28,8 +28,8 @@ void Check(const TServiceKey& key, const uint8_t* signedPart, uint8_t* check) {
 }
 
 int SymbolValue(char c) {
-    const char* at = static_cast<const char*>(std::memchr(Alphabet, c, 64));
-    return c && at ? static_cast<int>(at - Alphabet) : -1;
+    const char* at = c ? std::strchr(Alphabet, c) : nullptr;
+    return at ? static_cast<int>(at - Alphabet) : -1;
 }
 
 } // namespace

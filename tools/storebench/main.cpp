@@ -133,6 +133,7 @@ void SharedCommits(const std::string& folder) {
         std::atomic<int> stored{0};
         std::atomic<bool> stop{false};
         std::vector<std::thread> senders;
+        senders.reserve(static_cast<size_t>(threads));
         const auto start = Clock::now();
         for (int t = 0; t < threads; ++t) {
             senders.emplace_back([&] {

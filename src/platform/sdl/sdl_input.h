@@ -5,7 +5,7 @@
 
 #include "platform/devices.h"
 
-struct _SDL_Joystick;
+struct _SDL_Joystick; // NOLINT(bugprone-reserved-identifier): SDL's name, declared ahead
 
 namespace platform::sdl {
 

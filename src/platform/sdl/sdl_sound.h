@@ -8,7 +8,7 @@
 #include "platform/devices.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;
+struct _Mix_Music; // NOLINT(bugprone-reserved-identifier): SDL_mixer's name, declared ahead
 
 namespace platform::sdl {
 
