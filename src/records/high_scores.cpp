@@ -28,7 +28,7 @@ void SwapHighScores(int i, int j) { std::swap(HighScores[i], HighScores[j]); }
 // A plain bubble sort on purpose: equal scores are never swapped, so a new
 // result in the spare slot ends below an older equal one.
 void SortHighScores() {
-    for (int p = 1; p <= 10; ++p) {
+    for (int p = 1; p <= TableEntries; ++p) {
         for (int a = 1; a <= SpareEntry - p; ++a)
             if (HighScores[a].Score < HighScores[a + 1].Score) SwapHighScores(a, a + 1);
     }

@@ -48,7 +48,7 @@ void CloseHighScores() {
 
 void DrawHighScoreTable() {
     SetFontStyle(TableFont);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= records::TableEntries; ++i) {
         const int32_t y = FirstRowY + RowStep * i;
         DrawFontText(std::to_string(i), RankX, y);
         DrawFontText(records::HighScores[i].Name, NameX, y);
