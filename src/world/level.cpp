@@ -124,11 +124,16 @@ struct TRowLayout {
     int32_t Code;
 };
 
+// clang-format off
 const TRowLayout RowLayouts[] = {
-    {1, &Row1Layouts[0][0], CodeWall}, {2, &Row2Layouts[0][0], CodeStill},
-    {3, &Row3Layouts[0][0], CodeWall}, {4, &Row4Layouts[0][0], CodePatrol},
-    {5, &Row5Layouts[0][0], CodeWall}, {7, &Row7Layouts[0][0], CodeCloud},
+    {1, &Row1Layouts[0][0], CodeWall},
+    {2, &Row2Layouts[0][0], CodeStill},
+    {3, &Row3Layouts[0][0], CodeWall},
+    {4, &Row4Layouts[0][0], CodePatrol},
+    {5, &Row5Layouts[0][0], CodeWall},
+    {7, &Row7Layouts[0][0], CodeCloud},
 };
+// clang-format on
 
 // The bonus kind drawn by R(21); draws past the table make none.
 constexpr uint8_t BonusDraws[] = {ikMoney10, ikMoney20, ikMoney50,  ikGun,
