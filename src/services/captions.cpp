@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "services/interval.h"
 #include "services/main_form.h"
 
 namespace shell {
@@ -80,7 +81,7 @@ void TCaption::Render() {
 void TCursorCaption::Advance(int moveCount) {
     TCaption::Advance(moveCount);
     if (Active) {
-        BlinkTimer -= MForm->MDXTimer.Interval;
+        BlinkTimer -= Interval();
         if (BlinkTimer <= 0) {
             Visible = !Visible;
             BlinkTimer = BlinkMs;

@@ -1,6 +1,7 @@
 // The flags the game reads, from the input states once a tick.
 #include "services/input_flags.h"
 
+#include "services/interval.h"
 #include "services/main_form.h"
 
 namespace shell {
@@ -62,7 +63,7 @@ void PollInput() {
     if (!s(isUp)) JumpArmed = true;
     if (!JumpArmed) return;
     if (s(isUp)) {
-        UpHoldTime += MForm->MDXTimer.Interval;
+        UpHoldTime += Interval();
         if (UpHoldTime > LongPressMs) JumpPress = 2;
     } else if (UpWasHeld && UpHoldTime > 0) {
         JumpPress = 1;
@@ -85,7 +86,7 @@ void ResetInputState() {
 
 void UpdateSpeedDivisor() {
     const int rate = MForm->MDXTimer.FrameRate();
-    SpeedDivisor = rate != 0 ? 1000.0 / rate : 1000.0 / MForm->MDXTimer.Interval;
+    SpeedDivisor = rate != 0 ? 1000.0 / rate : 1000.0 / Interval();
 }
 
 void ResetInputFlagsGlobals() { State = TInputFlagsState{}; }

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "services/captions.h"
+#include "services/interval.h"
 #include "services/main_form.h"
-#include "world/interval.h"
 
 namespace world {
 
-double PatternsPerSecond(double patterns) { return Interval() / 1000.0 * patterns; }
+double PatternsPerSecond(double patterns) { return shell::Interval() / 1000.0 * patterns; }
 
 TFire::TFire(const std::string& name, int x, int y, int z)
     : TImageSprite(&shell::MForm->MDXSpriteEngine) {

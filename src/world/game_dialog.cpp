@@ -5,11 +5,11 @@
 #include "services/audio.h"
 #include "services/font_text.h"
 #include "services/input_flags.h"
+#include "services/interval.h"
 #include "services/main_form.h"
 #include "world/dialog_layout.h"
 #include "world/game.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 #include "world/level.h"
 
 namespace world {
@@ -42,7 +42,7 @@ constexpr double NameCursorX = 290, NameCursorY = 300;
 // The timed dialogs' countdown: true once the time has run out.
 bool TimerRanOut() {
     if (GameDialogTimer > 0) {
-        GameDialogTimer -= Interval();
+        GameDialogTimer -= shell::Interval();
         return false;
     }
     return true;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "services/font_text.h"
+#include "services/interval.h"
 #include "services/main_form.h"
 #include "world/dialog_layout.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 #include "world/player.h"
 
 namespace world {
@@ -53,7 +53,7 @@ void DrawHud() {
 
     // The bar flashes on a counter of its own while the energy is low.
     if (Player->EnergyBlinkTimer > 0) {
-        Player->EnergyBlinkTimer -= Interval();
+        Player->EnergyBlinkTimer -= shell::Interval();
     } else {
         Player->EnergyBlinkTimer = 400;
     }

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "services/captions.h"
+#include "services/interval.h"
 #include "services/menu.h"
 #include "services/random.h"
 #include "world/collision.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 #include "world/level_item.h"
 #include "world/monster.h"
 #include "world/platform_sprite.h"
@@ -103,14 +103,16 @@ const int32_t Row7Layouts[3][3] = {
 
 const int32_t ItemRowY[ItemRows] = {121, 234, 292, 402, 509};
 
-const int32_t HazardMax[4][6] = {
+const int32_t HazardMax[HazardKinds + 1][LastHazardLevel + 1] = {
     {},
     {0, 3, 6, 9, 12, 15},
     {0, 2, 4, 6, 8, 10},
     {0, 1, 2, 3, 4, 5},
 };
 
-const int32_t MonsterUnlock[7] = {0, 0, 2, 3, 6, 5, 7};
+static_assert(ikBomb == 1 && ikDynamite == HazardKinds, "a hazard row per hazard kind, from 1");
+
+const int32_t MonsterUnlock[LastUnlockLevel + 1] = {0, 0, 2, 3, 6, 5, 7};
 const int32_t MaxMonsters[MonsterKinds + 1] = {0, 1, 2, 2, 1, 2, 3, 2};
 
 namespace {
@@ -230,7 +232,7 @@ void StartLevel(int32_t n) {
         for (int k = 1; k <= MonsterKinds; ++k) MonsterKindEnabled[k] = IsWalker(k);
     } else {
         FuseInterval = NextFuseInterval(FuseInterval);
-        if (n >= 2 && n <= 6) MonsterKindEnabled[MonsterUnlock[n]] = true;
+        if (n >= 2 && n <= LastUnlockLevel) MonsterKindEnabled[MonsterUnlock[n]] = true;
     }
     CloudTimer = CloudInterval;
     PlatformTimer = PlatformInterval;
@@ -282,7 +284,7 @@ void BuildLevel() {
         }
     }
 
-    const int32_t column = CurrentLevel < 5 ? CurrentLevel : 5;
+    const int32_t column = CurrentLevel < LastHazardLevel ? CurrentLevel : LastHazardLevel;
     for (uint8_t k = ikBomb; k <= ikDynamite; ++k) {
         // The box is centred on its point.
         const TItemBox box = ItemTestBox(k);
@@ -324,7 +326,7 @@ bool AnyMonsterKindEnabled() {
 // One countdown: true when it acts this tick (and is filled again).
 bool CountDown(int32_t& timer, int32_t interval) {
     if (timer > 0) {
-        timer -= Interval();
+        timer -= shell::Interval();
         return false;
     }
     timer = interval;

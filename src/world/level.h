@@ -46,9 +46,12 @@ constexpr int ItemRows = 5;
 extern const int32_t ItemRowY[ItemRows];
 
 // The most hazards of kind k (1 bomb, 2 mine, 3 dynamite) by level 1..5 and later.
-extern const int32_t HazardMax[4][6];
+constexpr int HazardKinds = 3;
+constexpr int32_t LastHazardLevel = 5; // later levels lay as many as it
+extern const int32_t HazardMax[HazardKinds + 1][LastHazardLevel + 1];
 // The monster kind each of levels 2..6 adds.
-extern const int32_t MonsterUnlock[7];
+constexpr int32_t LastUnlockLevel = 6;
+extern const int32_t MonsterUnlock[LastUnlockLevel + 1];
 extern const int32_t MaxMonsters[MonsterKinds + 1];
 
 // The box a level item of a kind takes when its place is tested.

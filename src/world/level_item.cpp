@@ -6,10 +6,10 @@
 
 #include "services/audio.h"
 #include "services/captions.h"
+#include "services/interval.h"
 #include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 #include "world/level.h"
 #include "world/player.h"
 #include "world/pools.h"
@@ -160,7 +160,7 @@ void TLevelItem::Advance(int moveCount) {
 
     if (Phase == ipArmed && !IsHazard(Kind)) {
         if (Lifetime > 0)
-            Lifetime -= Interval();
+            Lifetime -= shell::Interval();
         else
             RemoveLevelItem(Slot);
     }
@@ -168,7 +168,7 @@ void TLevelItem::Advance(int moveCount) {
     if (Phase == ipBurning) {
         // Blinks by the fuse as it was before this tick: 200 ms shown, 200 ms hidden.
         Visible = (Fuse / BlinkMs) % 2 != 0;
-        Fuse -= Interval();
+        Fuse -= shell::Interval();
         if (Fuse <= 0) Explode();
     }
 

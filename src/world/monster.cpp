@@ -6,13 +6,13 @@
 
 #include "services/audio.h"
 #include "services/input_flags.h"
+#include "services/interval.h"
 #include "services/main_form.h"
 #include "services/random.h"
 #include "world/bullet.h"
 #include "world/collision.h"
 #include "world/fire.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 #include "world/picture.h"
 #include "world/platform_sprite.h"
 #include "world/player.h"
@@ -313,7 +313,7 @@ void TMonster::Advance(int moveCount) {
 
     for (int g = 1; g <= GunCount; ++g) {
         if (GunTimer[g] > 0) {
-            GunTimer[g] -= Interval();
+            GunTimer[g] -= shell::Interval();
         } else {
             if (shell::Random(3) == 0) Shoot(g);
             GunTimer[g] = MonsterGunInterval[Kind][g];

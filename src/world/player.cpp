@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "services/captions.h"
+#include "services/interval.h"
 #include "services/main_form.h"
 #include "world/fire.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 
 namespace world {
 
@@ -49,7 +49,7 @@ void TPlayer::SetHitBox() {
 }
 
 void TPlayer::UpdateImage() {
-    const int interval = Interval();
+    const int interval = shell::Interval();
     // The flame disappears in the tick after its timer has run out.
     if (JumpFlame->Visible) {
         if (JumpFlameTimer > 0) {

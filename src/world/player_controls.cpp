@@ -3,10 +3,10 @@
 
 #include "services/audio.h"
 #include "services/input_flags.h"
+#include "services/interval.h"
 #include "world/bullet.h"
 #include "world/fire.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 #include "world/pools.h"
 
 namespace world {
@@ -80,7 +80,7 @@ void PlayerControls() {
     CtrlFire = false;
 
     if (!p.EngineOn) {
-        if (p.JumpPhase == 1 && p.JumpHoldTimer > 0) p.JumpHoldTimer -= Interval();
+        if (p.JumpPhase == 1 && p.JumpHoldTimer > 0) p.JumpHoldTimer -= shell::Interval();
         // A new press of Up while still rising stops the rise.
         if (JumpPress != 0 && p.UpReleased && p.JumpPhase == 2 && p.VY < 0) p.Flap();
         if (!UpHeld && p.JumpPhase == 1) p.JumpPhase = 2;

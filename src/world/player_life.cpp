@@ -6,10 +6,10 @@
 
 #include "services/audio.h"
 #include "services/captions.h"
+#include "services/interval.h"
 #include "world/fire.h"
 #include "world/game_dialog.h"
 #include "world/game_state.h"
-#include "world/interval.h"
 #include "world/level_item.h"
 #include "world/monster.h"
 #include "world/pools.h"
@@ -180,7 +180,7 @@ void TPlayer::Touch(TMonster* monster) {
 
 // The player shows while the hundreds of the timer are odd.
 void TPlayer::BlinkDown() {
-    StateTimer -= Interval();
+    StateTimer -= shell::Interval();
     Visible = (StateTimer / 100) % 2 != 0;
 }
 
@@ -200,7 +200,7 @@ void TPlayer::CountDownStates() {
             Respawn();
         }
     } else if (State == psFrozen) {
-        StateTimer -= Interval();
+        StateTimer -= shell::Interval();
         if (StateTimer <= 0) {
             platform::ReleaseSprite(FreezeOverlay);
             SetNormal();
@@ -211,7 +211,7 @@ void TPlayer::CountDownStates() {
 
 void BonusCountdown() {
     if (ActiveBonus == bkNone) return;
-    Player->BonusTime -= Interval();
+    Player->BonusTime -= shell::Interval();
     if (Player->BonusTime <= 0) {
         shell::PlaySoundEffect("BonusLost", false);
         Player->ClearBonus();
