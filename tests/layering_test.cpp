@@ -61,13 +61,20 @@ std::string FolderOf(const std::string& relative) {
     return slash == std::string::npos ? "" : relative.substr(src.size(), slash - src.size());
 }
 
-const std::regex FolderInclude(R"(^\s*#\s*include\s*"([A-Za-z0-9_]+)/)");
+const std::regex QuotedInclude(R"re(^\s*#\s*include\s*"([^"]*)")re");
+const std::regex FolderPath(R"(^([A-Za-z0-9_]+)/)");
 
-// Whether a line of a file of folder `folder` includes a header of a folder above it.
+// Whether a line of a file of folder `folder` includes a header of a folder above it. A quoted
+// include names its folder from src/; one that does not, or that climbs with "..", could reach
+// anywhere, so it counts as upward too.
 bool IncludesUpward(const std::string& folder, const std::string& line) {
     std::smatch m;
-    if (!std::regex_search(line, m, FolderInclude)) return false;
-    const int from = FolderRank(folder), to = FolderRank(m[1].str());
+    if (!std::regex_search(line, m, QuotedInclude)) return false;
+    const std::string path = m[1].str();
+    std::smatch f;
+    if (path.find("..") != std::string::npos || !std::regex_search(path, f, FolderPath))
+        return true;
+    const int from = FolderRank(folder), to = FolderRank(f[1].str());
     return from == NoFolder || to == NoFolder || to > from;
 }
 
@@ -148,6 +155,9 @@ TEST(Layering, TheDirectionRuleCatchesWhatItIsFor) {
         {"records", "  #  include \"services/main_form.h\"", true},
         {"platform", "#include \"records/save_files.h\"", true},
         {"world", "#include \"elsewhere/thing.h\"", true},
+        {"services", "#include \"services/../shell/reset.h\"", true},
+        {"world", "#include \"../shell/reset.h\"", true},
+        {"world", "#include \"game_state.h\"", true},
         {"shell", "#include \"world/game.h\"", false},
         {"shell", "#include \"shell/screens.h\"", false},
         {"world", "#include \"services/captions.h\"", false},
