@@ -17,13 +17,10 @@ constexpr int LongestWaitMs = 10000;
 } // namespace
 
 THostileServer::THostileServer(THostileScript script) : script_(std::move(script)) {
-    thread_ = std::thread([this] { Run(); });
+    listener_.AcceptEach([this](int fd) { Serve(fd); }, LongestWaitMs);
 }
 
-THostileServer::~THostileServer() {
-    listener_.Stop();
-    thread_.join();
-}
+THostileServer::~THostileServer() { listener_.Stop(); }
 
 std::vector<std::string> THostileServer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -33,15 +30,6 @@ std::vector<std::string> THostileServer::Requests() const {
 uint64_t THostileServer::BytesSent() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return sent_;
-}
-
-void THostileServer::Run() {
-    while (listener_.Wait(listener_.Fd(), POLLIN, LongestWaitMs)) {
-        const int fd = ::accept(listener_.Fd(), nullptr, nullptr);
-        if (fd < 0) continue;
-        Serve(fd);
-        ::close(fd);
-    }
 }
 
 void THostileServer::Serve(int fd) {

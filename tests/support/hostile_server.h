@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/loopback_listener.h"
@@ -32,7 +31,6 @@ public:
     uint64_t BytesSent() const;
 
 private:
-    void Run();
     void Serve(int fd);
 
     THostileScript script_;
@@ -40,7 +38,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     uint64_t sent_ = 0;
-    std::thread thread_;
 };
 
 } // namespace testsupport

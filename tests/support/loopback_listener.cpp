@@ -49,6 +49,7 @@ TLoopbackListener::TLoopbackListener() {
 }
 
 TLoopbackListener::~TLoopbackListener() {
+    Stop();
     ::close(listen_);
     ::close(stopPipe_[0]);
     ::close(stopPipe_[1]);
@@ -85,9 +86,21 @@ bool TLoopbackListener::Pause(int ms) const {
     return ::poll(&p, 1, ms) == 0;
 }
 
+void TLoopbackListener::AcceptEach(std::function<void(int fd)> serve, int waitMs) {
+    thread_ = std::thread([this, serve = std::move(serve), waitMs] {
+        while (Wait(listen_, POLLIN, waitMs)) {
+            const int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0) continue;
+            serve(fd);
+            ::close(fd);
+        }
+    });
+}
+
 void TLoopbackListener::Stop() {
     const char stop = 's';
     (void)!::write(stopPipe_[1], &stop, 1);
+    if (thread_.joinable()) thread_.join();
 }
 
 } // namespace testsupport

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace testsupport {
 
@@ -14,7 +16,6 @@ public:
     TLoopbackListener(const TLoopbackListener&) = delete;
     TLoopbackListener& operator=(const TLoopbackListener&) = delete;
 
-    int Fd() const { return listen_; }
     uint16_t Port() const { return port_; }
     // Waits up to timeoutMs for one of the events (or a hang-up or error) on fd; false once
     // stopping or when the time is up.
@@ -26,13 +27,18 @@ public:
     void HoldUntilClosed(int fd, int timeoutMs) const;
     // Waits ms milliseconds; false when stopped before that.
     bool Pause(int ms) const;
-    // Ends the waits, now and from now on; called before the server's thread is joined.
+    // Accepts one connection after another on a thread of its own and hands each to serve,
+    // closing it when serve returns; waits up to waitMs for the next client.
+    void AcceptEach(std::function<void(int fd)> serve, int waitMs);
+    // Ends the waits, now and from now on, and joins the accepting thread; called before the
+    // server's own members go.
     void Stop();
 
 private:
     int listen_ = -1;
     int stopPipe_[2] = {-1, -1};
     uint16_t port_ = 0;
+    std::thread thread_;
 };
 
 // A port on 127.0.0.1 on which nothing listens (taken and let go again).

@@ -3,7 +3,6 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,13 +14,10 @@ std::string OkReply(const std::string& body, const std::string& extraHeaders) {
 }
 
 TRawServer::TRawServer(std::vector<TRawReply> replies) : replies_(std::move(replies)) {
-    thread_ = std::thread([this] { Run(); });
+    listener_.AcceptEach([this](int fd) { Serve(fd); }, WaitMs);
 }
 
-TRawServer::~TRawServer() {
-    listener_.Stop();
-    thread_.join();
-}
+TRawServer::~TRawServer() { listener_.Stop(); }
 
 std::vector<std::string> TRawServer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -33,20 +29,11 @@ int TRawServer::Connections() const {
     return connections_;
 }
 
-void TRawServer::Run() {
-    while (listener_.Wait(listener_.Fd(), POLLIN, WaitMs)) {
-        const int fd = ::accept(listener_.Fd(), nullptr, nullptr);
-        if (fd < 0) continue;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++connections_;
-        }
-        Serve(fd);
-        ::close(fd);
-    }
-}
-
 void TRawServer::Serve(int fd) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++connections_;
+    }
     std::string pending;
     for (;;) {
         const size_t head = listener_.ReadHead(fd, pending, WaitMs);

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/loopback_listener.h"
@@ -32,7 +31,6 @@ public:
     int Connections() const;
 
 private:
-    void Run();
     void Serve(int fd);
     static constexpr int WaitMs = 10000; // the longest wait for the client
 
@@ -42,7 +40,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     int connections_ = 0;
-    std::thread thread_;
 };
 
 } // namespace testsupport
