@@ -66,15 +66,6 @@ void KillFlame(TFire* flame) {
     if (flame) flame->MarkDead();
 }
 
-// Frees the slot, lets the object's own flames go, then marks the object dead.
-template <typename T, int N, typename KillFlames>
-void RemoveFromPool(T* const (&refs)[N], bool (&used)[N], int32_t slot, KillFlames killFlames) {
-    used[slot] = false;
-    T* object = refs[slot];
-    killFlames(*object);
-    object->MarkDead();
-}
-
 // How many used slots hold an object that passes the test.
 template <typename T, int N, typename Test>
 int32_t CountUsed(T* const (&refs)[N], const bool (&used)[N], Test test) {
@@ -130,41 +121,47 @@ void AddBullet(uint8_t kind, bool enemy, int32_t damage, double x, double y, dou
 }
 
 void RemovePlatform(int32_t slot) {
-    RemoveFromPool(Platforms, PlatformUsed, slot, [slot](TPlatform& p) {
-        if (p.HasEngines) {
-            KillFlame(p.Engines[1]);
-            KillFlame(p.Engines[2]);
-        }
-        // A free slot carries nobody.
-        if (Player && Player->PlatformIndex == slot) Player->PlatformIndex = 0;
-    });
+    PlatformUsed[slot] = false;
+    TPlatform* p = Platforms[slot];
+    if (p->HasEngines) {
+        KillFlame(p->Engines[1]);
+        KillFlame(p->Engines[2]);
+    }
+    // A free slot carries nobody.
+    if (Player && Player->PlatformIndex == slot) Player->PlatformIndex = 0;
+    p->MarkDead();
 }
 
 void RemoveCloud(int32_t slot) {
-    RemoveFromPool(Clouds, CloudUsed, slot, [](TCloud&) {});
+    CloudUsed[slot] = false;
+    Clouds[slot]->MarkDead();
 }
 
 void RemoveWall(int32_t slot) {
-    RemoveFromPool(Walls, WallUsed, slot, [](TWall&) {});
+    WallUsed[slot] = false;
+    Walls[slot]->MarkDead();
 }
 
 void RemoveLevelItem(int32_t slot) {
-    RemoveFromPool(LevelItems, LevelItemUsed, slot, [](TLevelItem& item) {
-        if (item.HasFlame) KillFlame(item.Flame);
-    });
+    LevelItemUsed[slot] = false;
+    TLevelItem* item = LevelItems[slot];
+    if (item->HasFlame) KillFlame(item->Flame);
+    item->MarkDead();
 }
 
 void RemoveMonster(int32_t slot) {
-    RemoveFromPool(Monsters, MonsterUsed, slot, [](TMonster& m) {
-        if (m.HasExplosion) KillFlame(m.Explosion);
-        for (int32_t i = 1; i <= m.EngineCount; ++i) KillFlame(m.Engines[i]);
-    });
+    MonsterUsed[slot] = false;
+    TMonster* m = Monsters[slot];
+    if (m->HasExplosion) KillFlame(m->Explosion);
+    for (int32_t i = 1; i <= m->EngineCount; ++i) KillFlame(m->Engines[i]);
+    m->MarkDead();
 }
 
 void RemoveBullet(int32_t slot) {
-    RemoveFromPool(Bullets, BulletUsed, slot, [](TBullet& b) {
-        if (b.Exploded) KillFlame(b.Explosion);
-    });
+    BulletUsed[slot] = false;
+    TBullet* b = Bullets[slot];
+    if (b->Exploded) KillFlame(b->Explosion);
+    b->MarkDead();
 }
 
 int32_t CountArmedItems(uint8_t kind) {
